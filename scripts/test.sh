@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Builds everything and runs the whole test suite: engine, plug-in and host tests (the host and
+# editor tests under Xvfb), the same unit tests again under AddressSanitizer and
+# UndefinedBehaviorSanitizer, and the source format check. Fails when anything fails.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/install-deps.sh
+
+jobs="$(nproc)"
+
+# Optimised, with assertions left on (no NDEBUG), so the framework's own checks run too.
+cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g"
+cmake --build build/test
+ctest --test-dir build/test --output-on-failure -j "$jobs"
+
+# The unit tests again with the sanitizers; the long renders are left to the optimised run.
+cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" \
+    -DGLOAMSPIRE_SANITIZE=ON -DGLOAMSPIRE_BUILD_BENCHMARKS=OFF
+cmake --build build/sanitize --target engine_tests plugin_tests
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    ctest --test-dir build/sanitize --output-on-failure -j "$jobs" -L "engine|plugin" -E "LongRun"
+
+bash scripts/check-format.sh
+echo "All tests passed."

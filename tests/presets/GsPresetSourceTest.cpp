@@ -1,0 +1,2 @@
+#include "presets/GsPresetSource.h"
+#include <gtest/gtest.h>

@@ -1,0 +1,2 @@
+#include "presets/PresetSource.h"
+#include <gtest/gtest.h>

@@ -1,0 +1,2 @@
+#include "processor/StateBlob.h"
+#include <gtest/gtest.h>
