@@ -9,7 +9,9 @@ namespace StateBlob
 {
 /** False when the blob's XML text nests elements deeper than any state of ours needs, or carries
     a document type declaration: the framework's parser recurses on both, so either could exhaust
-    the caller's stack. Blobs without the binary-XML header pass; the framework rejects them. */
+    the caller's stack. Also false when the text does not end with a tag: the parser would take a
+    state cut off inside its root's start tag for an empty state. Blobs without a binary-XML
+    header and text pass; the framework rejects them itself. */
 bool isSafeToParse (const void* data, int sizeInBytes);
 
 /** Removes each "value" property of a "PARAM" child that is not a finite number in full, so the

@@ -11,43 +11,43 @@ namespace
     Arguments: --bundle=<path of GLOAMSPIRE.vst3> and any GoogleTest flags. */
 class HostTestApplication : public juce::JUCEApplication
 {
-  public:
-  const juce::String getApplicationName() override { return "host_tests"; }
-  const juce::String getApplicationVersion() override { return "1.0.0"; }
-  bool moreThanOneInstanceAllowed() override { return true; }
+public:
+    const juce::String getApplicationName() override { return "host_tests"; }
+    const juce::String getApplicationVersion() override { return "1.0.0"; }
+    bool moreThanOneInstanceAllowed() override { return true; }
 
-  void initialise (const juce::String&) override
-  {
-    juce::MessageManager::callAsync ([this]
-                                     { runTests(); });
-  }
-
-  void shutdown() override {}
-
-  private:
-  void runTests()
-  {
-    std::vector<std::string> arguments { "host_tests" };
-
-    for (const auto& argument : getCommandLineParameterArray())
+    void initialise (const juce::String&) override
     {
-      if (argument.startsWith ("--bundle="))
-        setBundleUnderTest (juce::File (argument.fromFirstOccurrenceOf ("=", false, false)));
-      else
-        arguments.push_back (argument.toStdString());
+        juce::MessageManager::callAsync ([this]
+                                         { runTests(); });
     }
 
-    std::vector<char*> argv;
+    void shutdown() override {}
 
-    for (auto& argument : arguments)
-      argv.push_back (argument.data());
+private:
+    void runTests()
+    {
+        std::vector<std::string> arguments { "host_tests" };
 
-    auto argc = (int) argv.size();
-    ::testing::InitGoogleTest (&argc, argv.data());
+        for (const auto& argument : getCommandLineParameterArray())
+        {
+            if (argument.startsWith ("--bundle="))
+                setBundleUnderTest (juce::File (argument.fromFirstOccurrenceOf ("=", false, false)));
+            else
+                arguments.push_back (argument.toStdString());
+        }
 
-    setApplicationReturnValue (RUN_ALL_TESTS());
-    quit();
-  }
+        std::vector<char*> argv;
+
+        for (auto& argument : arguments)
+            argv.push_back (argument.data());
+
+        auto argc = (int) argv.size();
+        ::testing::InitGoogleTest (&argc, argv.data());
+
+        setApplicationReturnValue (RUN_ALL_TESTS());
+        quit();
+    }
 };
 } // namespace
 

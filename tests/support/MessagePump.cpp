@@ -10,12 +10,12 @@ bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
 
 void dispatchPendingMessages()
 {
-  jassert (juce::MessageManager::getInstance()->isThisTheMessageThread());
+    jassert (juce::MessageManager::getInstance()->isThisTheMessageThread());
 
-  // A message may post further messages; stop once a pass finds nothing to deliver.
-  constexpr int maximumMessages = 10000;
+    // A message may post further messages; stop once a pass finds nothing to deliver.
+    constexpr int maximumMessages = 10000;
 
-  for (int i = 0; i < maximumMessages; ++i)
-    if (! juce::dispatchNextMessageOnSystemQueue (true))
-      return;
+    for (int i = 0; i < maximumMessages; ++i)
+        if (! juce::dispatchNextMessageOnSystemQueue (true))
+            return;
 }

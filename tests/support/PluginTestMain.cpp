@@ -7,18 +7,18 @@ namespace
 // The framework's message thread, timers and desktop exist for the whole run, as in a host.
 class JuceEnvironment : public ::testing::Environment
 {
-  public:
-  void SetUp() override { initialiser = std::make_unique<juce::ScopedJuceInitialiser_GUI>(); }
-  void TearDown() override { initialiser.reset(); }
+public:
+    void SetUp() override { initialiser = std::make_unique<juce::ScopedJuceInitialiser_GUI>(); }
+    void TearDown() override { initialiser.reset(); }
 
-  private:
-  std::unique_ptr<juce::ScopedJuceInitialiser_GUI> initialiser;
+private:
+    std::unique_ptr<juce::ScopedJuceInitialiser_GUI> initialiser;
 };
 } // namespace
 
 int main (int argc, char** argv)
 {
-  ::testing::InitGoogleTest (&argc, argv);
-  ::testing::AddGlobalTestEnvironment (new JuceEnvironment());
-  return RUN_ALL_TESTS();
+    ::testing::InitGoogleTest (&argc, argv);
+    ::testing::AddGlobalTestEnvironment (new JuceEnvironment());
+    return RUN_ALL_TESTS();
 }
