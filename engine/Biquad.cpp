@@ -19,115 +19,115 @@ constexpr double shelfSlopeTerm = 0.4285714285714286;
 /** The six unnormalised coefficients of a design. */
 struct RawCoeffs
 {
-  double b0, b1, b2, a0, a1, a2;
+    double b0, b1, b2, a0, a1, a2;
 };
 
 BiquadCoeffs normalise (const RawCoeffs& raw)
 {
-  BiquadCoeffs c;
-  c.b0 = raw.b0 / raw.a0;
-  c.b1 = raw.b1 / raw.a0;
-  c.b2 = raw.b2 / raw.a0;
-  c.a1 = raw.a1 / raw.a0;
-  c.a2 = raw.a2 / raw.a0;
-  return c;
+    BiquadCoeffs c;
+    c.b0 = raw.b0 / raw.a0;
+    c.b1 = raw.b1 / raw.a0;
+    c.b2 = raw.b2 / raw.a0;
+    c.a1 = raw.a1 / raw.a0;
+    c.a2 = raw.a2 / raw.a0;
+    return c;
 }
 
 double limitedDesignFrequency (double frequencyHz, double sampleRate)
 {
-  const double f = std::min (frequencyHz, highestDesignFraction * sampleRate);
-  return std::max (f, lowestDesignHz);
+    const double f = std::min (frequencyHz, highestDesignFraction * sampleRate);
+    return std::max (f, lowestDesignHz);
 }
 
 double angularFrequency (double frequencyHz, double sampleRate)
 {
-  return frequencyHz * 2.0 * pi / sampleRate;
+    return frequencyHz * 2.0 * pi / sampleRate;
 }
 
 /** s2 of the shelf designs, the cookbook's 2 * sqrt(A) * alpha for the fixed slope. */
 double shelfS2 (double A, double w)
 {
-  return std::sin (w) * std::sqrt (std::max (A * ((A + 1.0 / A) * shelfSlopeTerm + 2.0), 0.0));
+    return std::sin (w) * std::sqrt (std::max (A * ((A + 1.0 / A) * shelfSlopeTerm + 2.0), 0.0));
 }
 } // namespace
 
 void onePoleCoefficient (double& coeff, double cutoffHz, double sampleRate)
 {
-  if (! (sampleRate > 0.0))
-  {
-    coeff = 0.0;
-    return;
-  }
+    if (! (sampleRate > 0.0))
+    {
+        coeff = 0.0;
+        return;
+    }
 
-  double f = std::min (cutoffHz, highestDesignFraction * sampleRate);
-  f = std::max (f, 1.0);
-  const double c = 1.0 - std::exp (-(f * 2.0 * pi) / sampleRate);
-  coeff = std::max (std::min (c, 1.0), 0.0);
+    double f = std::min (cutoffHz, highestDesignFraction * sampleRate);
+    f = std::max (f, 1.0);
+    const double c = 1.0 - std::exp (-(f * 2.0 * pi) / sampleRate);
+    coeff = std::max (std::min (c, 1.0), 0.0);
 }
 
 BiquadCoeffs makeLowPass (double frequencyHz, double alphaDivisor, double sampleRate)
 {
-  const double w = angularFrequency (limitedDesignFrequency (frequencyHz, sampleRate), sampleRate);
-  const double cosw = std::cos (w);
-  const double alpha = std::sin (w) / alphaDivisor;
+    const double w = angularFrequency (limitedDesignFrequency (frequencyHz, sampleRate), sampleRate);
+    const double cosw = std::cos (w);
+    const double alpha = std::sin (w) / alphaDivisor;
 
-  return normalise ({ (1.0 - cosw) * 0.5, 1.0 - cosw, (1.0 - cosw) * 0.5, 1.0 + alpha, -2.0 * cosw, 1.0 - alpha });
+    return normalise ({ (1.0 - cosw) * 0.5, 1.0 - cosw, (1.0 - cosw) * 0.5, 1.0 + alpha, -2.0 * cosw, 1.0 - alpha });
 }
 
 BiquadCoeffs makeHighPass (double frequencyHz, double alphaDivisor, double sampleRate)
 {
-  const double w = angularFrequency (limitedDesignFrequency (frequencyHz, sampleRate), sampleRate);
-  const double cosw = std::cos (w);
-  const double alpha = std::sin (w) / alphaDivisor;
+    const double w = angularFrequency (limitedDesignFrequency (frequencyHz, sampleRate), sampleRate);
+    const double cosw = std::cos (w);
+    const double alpha = std::sin (w) / alphaDivisor;
 
-  return normalise ({ (1.0 + cosw) * 0.5, -(1.0 + cosw), (1.0 + cosw) * 0.5, 1.0 + alpha, -2.0 * cosw, 1.0 - alpha });
+    return normalise ({ (1.0 + cosw) * 0.5, -(1.0 + cosw), (1.0 + cosw) * 0.5, 1.0 + alpha, -2.0 * cosw, 1.0 - alpha });
 }
 
 BiquadCoeffs makeBandPass (double frequencyHz, double alphaDivisor, double sampleRate)
 {
-  const double w = angularFrequency (limitedDesignFrequency (frequencyHz, sampleRate), sampleRate);
-  const double cosw = std::cos (w);
-  const double alpha = std::sin (w) / alphaDivisor;
+    const double w = angularFrequency (limitedDesignFrequency (frequencyHz, sampleRate), sampleRate);
+    const double cosw = std::cos (w);
+    const double alpha = std::sin (w) / alphaDivisor;
 
-  return normalise ({ alpha, 0.0, -alpha, 1.0 + alpha, -2.0 * cosw, 1.0 - alpha });
+    return normalise ({ alpha, 0.0, -alpha, 1.0 + alpha, -2.0 * cosw, 1.0 - alpha });
 }
 
 BiquadCoeffs makePeakingEq (double frequencyHz, double alphaDivisor, double gainDb, double sampleRate)
 {
-  const double w = angularFrequency (limitedDesignFrequency (frequencyHz, sampleRate), sampleRate);
-  const double cosw = std::cos (w);
-  const double alpha = std::sin (w) / alphaDivisor;
-  const double A = std::pow (10.0, gainDb / 40.0);
+    const double w = angularFrequency (limitedDesignFrequency (frequencyHz, sampleRate), sampleRate);
+    const double cosw = std::cos (w);
+    const double alpha = std::sin (w) / alphaDivisor;
+    const double A = std::pow (10.0, gainDb / 40.0);
 
-  return normalise ({ 1.0 + alpha * A, -2.0 * cosw, 1.0 - alpha * A, 1.0 + alpha / A, -2.0 * cosw, 1.0 - alpha / A });
+    return normalise ({ 1.0 + alpha * A, -2.0 * cosw, 1.0 - alpha * A, 1.0 + alpha / A, -2.0 * cosw, 1.0 - alpha / A });
 }
 
 BiquadCoeffs makeLowShelf (double frequencyHz, double gainDb, double sampleRate)
 {
-  const double w = angularFrequency (std::min (frequencyHz, highestDesignFraction * sampleRate), sampleRate);
-  const double cosw = std::cos (w);
-  const double A = std::pow (10.0, gainDb / 40.0);
-  const double s2 = shelfS2 (A, w);
+    const double w = angularFrequency (std::min (frequencyHz, highestDesignFraction * sampleRate), sampleRate);
+    const double cosw = std::cos (w);
+    const double A = std::pow (10.0, gainDb / 40.0);
+    const double s2 = shelfS2 (A, w);
 
-  return normalise ({ A * ((A + 1.0) - (A - 1.0) * cosw + s2),
-                      2.0 * A * ((A - 1.0) - (A + 1.0) * cosw),
-                      A * ((A + 1.0) - (A - 1.0) * cosw - s2),
-                      (A + 1.0) + (A - 1.0) * cosw + s2,
-                      -2.0 * ((A - 1.0) + (A + 1.0) * cosw),
-                      (A + 1.0) + (A - 1.0) * cosw - s2 });
+    return normalise ({ A * ((A + 1.0) - (A - 1.0) * cosw + s2),
+                        2.0 * A * ((A - 1.0) - (A + 1.0) * cosw),
+                        A * ((A + 1.0) - (A - 1.0) * cosw - s2),
+                        (A + 1.0) + (A - 1.0) * cosw + s2,
+                        -2.0 * ((A - 1.0) + (A + 1.0) * cosw),
+                        (A + 1.0) + (A - 1.0) * cosw - s2 });
 }
 
 BiquadCoeffs makeHighShelf (double frequencyHz, double gainDb, double sampleRate)
 {
-  const double w = angularFrequency (std::min (frequencyHz, highestDesignFraction * sampleRate), sampleRate);
-  const double cosw = std::cos (w);
-  const double A = std::pow (10.0, gainDb / 40.0);
-  const double s2 = shelfS2 (A, w);
+    const double w = angularFrequency (std::min (frequencyHz, highestDesignFraction * sampleRate), sampleRate);
+    const double cosw = std::cos (w);
+    const double A = std::pow (10.0, gainDb / 40.0);
+    const double s2 = shelfS2 (A, w);
 
-  return normalise ({ A * ((A + 1.0) + (A - 1.0) * cosw + s2),
-                      -2.0 * A * ((A - 1.0) + (A + 1.0) * cosw),
-                      A * ((A + 1.0) + (A - 1.0) * cosw - s2),
-                      (A + 1.0) - (A - 1.0) * cosw + s2,
-                      2.0 * ((A - 1.0) - (A + 1.0) * cosw),
-                      (A + 1.0) - (A - 1.0) * cosw - s2 });
+    return normalise ({ A * ((A + 1.0) + (A - 1.0) * cosw + s2),
+                        -2.0 * A * ((A - 1.0) + (A + 1.0) * cosw),
+                        A * ((A + 1.0) + (A - 1.0) * cosw - s2),
+                        (A + 1.0) - (A - 1.0) * cosw + s2,
+                        2.0 * ((A - 1.0) - (A + 1.0) * cosw),
+                        (A + 1.0) - (A - 1.0) * cosw - s2 });
 }

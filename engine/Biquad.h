@@ -8,29 +8,29 @@
     on the thread that prepares and runs the engine. */
 struct BiquadCoeffs
 {
-  double b0 = 1.0;
-  double b1 = 0.0;
-  double b2 = 0.0;
-  double a1 = 0.0;
-  double a2 = 0.0;
+    double b0 = 1.0;
+    double b1 = 0.0;
+    double b2 = 0.0;
+    double a1 = 0.0;
+    double a2 = 0.0;
 };
 
 /** The two state values of one transposed-direct-form-II section; all zero is silence. Owned by
     ReverbEngine beside the coefficient record it runs with; advanced on the audio thread. */
 struct BiquadState
 {
-  double z1 = 0.0;
-  double z2 = 0.0;
+    double z1 = 0.0;
+    double z2 = 0.0;
 
-  /** One sample through the filter c. The states are updated from the unflushed output, then
+    /** One sample through the filter c. The states are updated from the unflushed output, then
       states and output are flushed so that a decaying tail ends in exact zeros. */
-  double process (double x, const BiquadCoeffs& c)
-  {
-    const double y = c.b0 * x + z1;
-    z1 = flushBelow ((c.b1 * x - c.a1 * y) + z2, signalFlushLevel);
-    z2 = flushBelow (c.b2 * x - c.a2 * y, signalFlushLevel);
-    return flushBelow (y, signalFlushLevel);
-  }
+    double process (double x, const BiquadCoeffs& c)
+    {
+        const double y = c.b0 * x + z1;
+        z1 = flushBelow ((c.b1 * x - c.a1 * y) + z2, signalFlushLevel);
+        z2 = flushBelow (c.b2 * x - c.a2 * y, signalFlushLevel);
+        return flushBelow (y, signalFlushLevel);
+    }
 };
 
 /** The coefficient c of the one-pole low-pass s = s + c * (x - s) with the given cutoff: 0 for a

@@ -11,5 +11,5 @@ constexpr double networkFlushLevel = 1e-15;
 /** x, or exactly 0 when its magnitude is below level. */
 inline double flushBelow (double x, double level)
 {
-  return std::abs (x) < level ? 0.0 : x;
+    return std::abs (x) < level ? 0.0 : x;
 }

@@ -7,8 +7,8 @@
     built by prepare and read on the audio thread. */
 struct EarlyReflectionTap
 {
-  double timeSeconds = 0.0;
-  double gain = 0.0;
+    double timeSeconds = 0.0;
+    double gain = 0.0;
 };
 
 /** Fills the left and right tap lists of one scene from its profile and a generator seeded with

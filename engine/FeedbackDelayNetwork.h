@@ -23,22 +23,22 @@ inline constexpr std::array<double, fdnLineCount / 2> fdnRightOutputSigns { 1, 1
     the modulation depth and the factor on the base delays. */
 struct FdnShape
 {
-  double rtLow = 0.0; // seconds, below crossoverLowHz
-  double rtMid = 0.0; // seconds, between the crossovers
-  double rtHigh = 0.0; // seconds, above crossoverHighHz
-  double crossoverLowHz = 0.0;
-  double crossoverHighHz = 0.0;
-  double modDepthMs = 0.0; // peak delay modulation
-  double delayScale = 0.0; // factor on fdnBaseDelays
+    double rtLow = 0.0; // seconds, below crossoverLowHz
+    double rtMid = 0.0; // seconds, between the crossovers
+    double rtHigh = 0.0; // seconds, above crossoverHighHz
+    double crossoverLowHz = 0.0;
+    double crossoverHighHz = 0.0;
+    double modDepthMs = 0.0; // peak delay modulation
+    double delayScale = 0.0; // factor on fdnBaseDelays
 };
 
 /** The delay memory of one line of a FeedbackDelayNetwork: a circular buffer of power-of-two
     length, read with the mask and written at writeIndex once per sample. */
 struct FdnLine
 {
-  std::vector<double> buffer;
-  int mask = 0; // buffer length - 1
-  int writeIndex = 0; // the slot the next sample writes
+    std::vector<double> buffer;
+    int mask = 0; // buffer length - 1
+    int writeIndex = 0; // the slot the next sample writes
 };
 
 /** One scene's late reverberation: sixteen modulated delay lines whose outputs decay in three
@@ -53,55 +53,55 @@ struct FdnLine
     per-sample work runs over all sixteen lines together. */
 struct FeedbackDelayNetwork
 {
-  double sampleRate = 48000.0;
+    double sampleRate = 48000.0;
 
-  double rtLow = 2.0;
-  double rtMid = 2.0;
-  double rtHigh = 1.2;
-  double crossoverLowHz = 250.0;
-  double crossoverHighHz = 4000.0;
-  double modDepthMs = 0.3;
-  double delayScale = 1.0;
+    double rtLow = 2.0;
+    double rtMid = 2.0;
+    double rtHigh = 1.2;
+    double crossoverLowHz = 250.0;
+    double crossoverHighHz = 4000.0;
+    double modDepthMs = 0.3;
+    double delayScale = 1.0;
 
-  std::array<FdnLine, fdnLineCount> lines;
+    std::array<FdnLine, fdnLineCount> lines;
 
-  std::array<int, fdnLineCount> delaySamples {}; // nominal delay in samples, at least 4
-  std::array<double, fdnLineCount> gainLow {}; // per-pass gains of the three bands, 0 to 0.9999
-  std::array<double, fdnLineCount> gainMid {};
-  std::array<double, fdnLineCount> gainHigh {};
-  std::array<double, fdnLineCount> lowCoeff {}; // one-pole low-pass at crossoverLowHz
-  std::array<double, fdnLineCount> lowState {};
-  std::array<double, fdnLineCount> highCoeff {}; // one-pole low-pass at crossoverHighHz
-  std::array<double, fdnLineCount> highState {};
-  std::array<double, fdnLineCount> phase {}; // modulation phase in radians, 0 <= phase < 2 pi
-  std::array<double, fdnLineCount> phaseIncrement {}; // per sample
-  std::array<double, fdnLineCount> rateHz {}; // modulation rate
+    std::array<int, fdnLineCount> delaySamples {}; // nominal delay in samples, at least 4
+    std::array<double, fdnLineCount> gainLow {}; // per-pass gains of the three bands, 0 to 0.9999
+    std::array<double, fdnLineCount> gainMid {};
+    std::array<double, fdnLineCount> gainHigh {};
+    std::array<double, fdnLineCount> lowCoeff {}; // one-pole low-pass at crossoverLowHz
+    std::array<double, fdnLineCount> lowState {};
+    std::array<double, fdnLineCount> highCoeff {}; // one-pole low-pass at crossoverHighHz
+    std::array<double, fdnLineCount> highState {};
+    std::array<double, fdnLineCount> phase {}; // modulation phase in radians, 0 <= phase < 2 pi
+    std::array<double, fdnLineCount> phaseIncrement {}; // per sample
+    std::array<double, fdnLineCount> rateHz {}; // modulation rate
 
-  /** Modulation rates and start phases from the seed, zeroed buffers sized for delay scales up
+    /** Modulation rates and start phases from the seed, zeroed buffers sized for delay scales up
       to 2 and depths up to 10 ms, then delays and gains. A rate that is not a positive number
       acts as 48000. Allocates. */
-  void prepare (double newSampleRate, int seed);
+    void prepare (double newSampleRate, int seed);
 
-  /** Takes a new shape: the delays are recomputed only when the delay scale changes, the gains
+    /** Takes a new shape: the delays are recomputed only when the delay scale changes, the gains
       always. */
-  void setShape (const FdnShape& shape);
+    void setShape (const FdnShape& shape);
 
-  /** Nominal delays from fdnBaseDelays, the sample rate and the delay scale (at least 0.1). */
-  void updateDelays();
+    /** Nominal delays from fdnBaseDelays, the sample rate and the delay scale (at least 0.1). */
+    void updateDelays();
 
-  /** Crossover coefficients and the three band gains of every line. */
-  void updateGains();
+    /** Crossover coefficients and the three band gains of every line. */
+    void updateGains();
 
-  /** Silences the lines and the band filters; the modulation runs on where it was. */
-  void clear();
+    /** Silences the lines and the band filters; the modulation runs on where it was. */
+    void clear();
 
-  /** One input sample through the network, giving the left and right outputs. */
-  void processSample (double input, double& outL, double& outR);
+    /** One input sample through the network, giving the left and right outputs. */
+    void processSample (double input, double& outL, double& outR);
 
-  /** The per-pass gain that makes a band of a line with the given delay fall by 60 dB in rt
+    /** The per-pass gain that makes a band of a line with the given delay fall by 60 dB in rt
       seconds (at least 0.001 s), limited to 0..0.9999. */
-  double decayGainForRt (double rt, int lineDelaySamples) const;
+    double decayGainForRt (double rt, int lineDelaySamples) const;
 
-  /** In-place 16-point Hadamard transform in natural order, scaled by 0.25 (orthonormal). */
-  static void hadamard16 (double* v);
+    /** In-place 16-point Hadamard transform in natural order, scaled by 0.25 (orthonormal). */
+    static void hadamard16 (double* v);
 };

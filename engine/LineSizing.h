@@ -9,18 +9,18 @@
     produce them) saturate instead of overflowing. */
 inline int roundToInt (double x)
 {
-  const double rounded = std::round (x);
+    const double rounded = std::round (x);
 
-  if (std::isnan (rounded))
-    return 0;
+    if (std::isnan (rounded))
+        return 0;
 
-  if (rounded >= (double) INT_MAX)
-    return INT_MAX;
+    if (rounded >= (double) INT_MAX)
+        return INT_MAX;
 
-  if (rounded <= (double) INT_MIN)
-    return INT_MIN;
+    if (rounded <= (double) INT_MIN)
+        return INT_MIN;
 
-  return (int) rounded;
+    return (int) rounded;
 }
 
 /** The power-of-two length of a delay line: starts at startLength and doubles while it is smaller
@@ -29,11 +29,11 @@ inline int roundToInt (double x)
     instead of looping forever. */
 inline std::size_t powerOfTwoLength (std::size_t startLength, double neededLength)
 {
-  constexpr std::size_t largestLength = std::size_t (1) << 40;
-  std::size_t length = startLength;
+    constexpr std::size_t largestLength = std::size_t (1) << 40;
+    std::size_t length = startLength;
 
-  while ((double) length < neededLength && length < largestLength)
-    length *= 2;
+    while ((double) length < neededLength && length < largestLength)
+        length *= 2;
 
-  return length;
+    return length;
 }

@@ -29,161 +29,161 @@ extern const double nepersPerDecibel; // ln(10) / 20
     A plain record: its fields are public and grouped by the stage that reads and writes them. */
 struct ReverbEngine
 {
-  /** Sizes every line for the rate (a rate of 1000 Hz or less, or one that is not a finite number,
+    /** Sizes every line for the rate (a rate of 1000 Hz or less, or one that is not a finite number,
       acts as 48000), builds the taps, networks and diffusers of all six scenes, and ends with
       reset. */
-  void prepare (double newSampleRate);
+    void prepare (double newSampleRate);
 
-  /** Silences every line and filter, snaps the smoothed controls to their targets and recomputes
+    /** Silences every line and filter, snaps the smoothed controls to their targets and recomputes
       the coefficients that follow from them. */
-  void reset();
+    void reset();
 
-  /** Takes a block's snapshot: clamped control targets, the talk switch and, on a scene change,
+    /** Takes a block's snapshot: clamped control targets, the talk switch and, on a scene change,
       a silent start for the new scene's network and diffuser. */
-  void setParameters (const ReverbSettings& settings);
+    void setParameters (const ReverbSettings& settings);
 
-  /** Gives the active scene's delay network the band reverb times for a size and a tone (0..100,
+    /** Gives the active scene's delay network the band reverb times for a size and a tone (0..100,
       clamped). */
-  void updateReverbShape (double size, double tone);
+    void updateReverbShape (double size, double tone);
 
-  /** Writes numSamples wet samples into outL and, when it is not null, outR; a null inR means a
+    /** Writes numSamples wet samples into outL and, when it is not null, outR; a null inR means a
       mono voice. Requires prepare. */
-  void process (const float* inL, const float* inR, float* outL, float* outR, int numSamples);
+    void process (const float* inL, const float* inR, float* outL, float* outR, int numSamples);
 
-  /** Rebuilds the left and right early-reflection taps of every scene. Allocates. */
-  void buildEarlyReflections();
+    /** Rebuilds the left and right early-reflection taps of every scene. Allocates. */
+    void buildEarlyReflections();
 
-  // Coefficient setters; each reads sampleRate. Tone arguments are control values 0..100.
-  void updateSendHighPass (double tone);
-  void updateToneTilt (double tone);
-  void updateEchoLowPass (double tone);
-  void updateEchoHighPass();
-  void updateDeEssFilter (double gainDb);
-  void updateDetectorBandPass();
-  void updateDetectorLowPass();
+    // Coefficient setters; each reads sampleRate. Tone arguments are control values 0..100.
+    void updateSendHighPass (double tone);
+    void updateToneTilt (double tone);
+    void updateEchoLowPass (double tone);
+    void updateEchoHighPass();
+    void updateDeEssFilter (double gainDb);
+    void updateDetectorBandPass();
+    void updateDetectorLowPass();
 
-  double sampleRate = 48000.0;
-  int activeScene = 3; // HALL, the parameter's default
+    double sampleRate = 48000.0;
+    int activeScene = 3; // HALL, the parameter's default
 
-  // Control smoothing. The construction values are the parameters' defaults; prepare, the first
-  // setParameters and reset replace them before any audio.
-  double smoothingCoeff = 0.0;
-  double smoothedSpace = 40.0;
-  double smoothedSize = 50.0;
-  double smoothedTone = 50.0;
-  double smoothedEcho = 30.0;
-  double smoothedClear = 0.0;
+    // Control smoothing. The construction values are the parameters' defaults; prepare, the first
+    // setParameters and reset replace them before any audio.
+    double smoothingCoeff = 0.0;
+    double smoothedSpace = 40.0;
+    double smoothedSize = 50.0;
+    double smoothedTone = 50.0;
+    double smoothedEcho = 30.0;
+    double smoothedClear = 0.0;
 
-  // Echo time cache: the clamped size fraction of the last echo-time factor; -1 means none yet.
-  double echoTimeSize01 = -1.0;
-  double echoTimeFactor = 1.0;
+    // Echo time cache: the clamped size fraction of the last echo-time factor; -1 means none yet.
+    double echoTimeSize01 = -1.0;
+    double echoTimeFactor = 1.0;
 
-  // Talk ramp.
-  double talkGain = 1.0;
-  double talkStep = 1.0 / 1440.0; // one 30 ms ramp at 48 kHz
-  bool talkOn = false;
+    // Talk ramp.
+    double talkGain = 1.0;
+    double talkStep = 1.0 / 1440.0; // one 30 ms ramp at 48 kHz
+    bool talkOn = false;
 
-  // Control targets, 0..100, written only by setParameters.
-  double targetSpace = 40.0;
-  double targetSize = 50.0;
-  double targetTone = 50.0;
-  double targetEcho = 30.0;
-  double targetClear = 0.0;
+    // Control targets, 0..100, written only by setParameters.
+    double targetSpace = 40.0;
+    double targetSize = 50.0;
+    double targetTone = 50.0;
+    double targetEcho = 30.0;
+    double targetClear = 0.0;
 
-  // Voice ducker.
-  double duckPower = 0.0;
-  double duckPowerCoeff = 0.0;
-  double duckNoiseFloor = 1e-12;
-  double duckFloorRise = 1.0;
-  int duckHoldCounter = 0;
-  int duckHoldSamples = 0;
-  double duckAttackCoeff = 0.0;
-  double duckReleaseCoeff = 0.0;
-  double duckDb = 0.0;
+    // Voice ducker.
+    double duckPower = 0.0;
+    double duckPowerCoeff = 0.0;
+    double duckNoiseFloor = 1e-12;
+    double duckFloorRise = 1.0;
+    int duckHoldCounter = 0;
+    int duckHoldSamples = 0;
+    double duckAttackCoeff = 0.0;
+    double duckReleaseCoeff = 0.0;
+    double duckDb = 0.0;
 
-  // The control values for which the send high-pass, the tilt, the echo low-pass and the reverb
-  // shape were last computed; -999 means not yet.
-  double appliedSendTone = -999.0;
-  double appliedTiltTone = -999.0;
-  double appliedEchoTone = -999.0;
-  double appliedShapeSize = -999.0;
-  double appliedShapeTone = -999.0;
+    // The control values for which the send high-pass, the tilt, the echo low-pass and the reverb
+    // shape were last computed; -999 means not yet.
+    double appliedSendTone = -999.0;
+    double appliedTiltTone = -999.0;
+    double appliedEchoTone = -999.0;
+    double appliedShapeSize = -999.0;
+    double appliedShapeTone = -999.0;
 
-  // Linear wet make-up gain per scene.
-  std::array<double, numScenes> sceneWetGain { 1.0, 1.0, 1.0, 1.0, 1.0, 1.0 };
+    // Linear wet make-up gain per scene.
+    std::array<double, numScenes> sceneWetGain { 1.0, 1.0, 1.0, 1.0, 1.0, 1.0 };
 
-  // Reverb-send high-pass.
-  BiquadCoeffs sendHighPass;
-  BiquadState sendHighPassState;
+    // Reverb-send high-pass.
+    BiquadCoeffs sendHighPass;
+    BiquadState sendHighPassState;
 
-  // De-esser.
-  BiquadCoeffs detectorBandPass;
-  BiquadCoeffs detectorLowPass;
-  BiquadCoeffs deEssEq;
-  BiquadState detectorBandPassState;
-  BiquadState detectorLowPassState;
-  BiquadState deEssEqState;
-  double deEssFollowerDecay = 0.0;
-  double deEssAttackDecay = 0.0;
-  double deEssReleaseDecay = 0.0;
-  double sibilancePower = 0.0;
-  double lowBandPower = 0.0;
-  double deEssReductionDb = 0.0;
-  int deEssCounter = 0;
-  bool deEssActive = false;
-  bool deEssRecent = false;
+    // De-esser.
+    BiquadCoeffs detectorBandPass;
+    BiquadCoeffs detectorLowPass;
+    BiquadCoeffs deEssEq;
+    BiquadState detectorBandPassState;
+    BiquadState detectorLowPassState;
+    BiquadState deEssEqState;
+    double deEssFollowerDecay = 0.0;
+    double deEssAttackDecay = 0.0;
+    double deEssReleaseDecay = 0.0;
+    double sibilancePower = 0.0;
+    double lowBandPower = 0.0;
+    double deEssReductionDb = 0.0;
+    int deEssCounter = 0;
+    bool deEssActive = false;
+    bool deEssRecent = false;
 
-  // Echo: two lines of one power-of-two length, a shared write index, and per side the tap delay
-  // with its crossfade.
-  std::vector<double> echoLineL;
-  std::vector<double> echoLineR;
-  int echoMask = 0;
-  int echoWriteIndex = 0;
-  int echoDelayL = 0;
-  int echoFadeFromL = 0;
-  int echoFadeToL = 0;
-  int echoFadeRemainingL = 0;
-  int echoFadeLengthL = 0;
-  int echoDelayR = 0;
-  int echoFadeFromR = 0;
-  int echoFadeToR = 0;
-  int echoFadeRemainingR = 0;
-  int echoFadeLengthR = 0;
-  BiquadCoeffs echoHighPass;
-  BiquadCoeffs echoLowPass;
-  BiquadState echoHighPassStateL;
-  BiquadState echoLowPassStateL;
-  BiquadState echoHighPassStateR;
-  BiquadState echoLowPassStateR;
+    // Echo: two lines of one power-of-two length, a shared write index, and per side the tap delay
+    // with its crossfade.
+    std::vector<double> echoLineL;
+    std::vector<double> echoLineR;
+    int echoMask = 0;
+    int echoWriteIndex = 0;
+    int echoDelayL = 0;
+    int echoFadeFromL = 0;
+    int echoFadeToL = 0;
+    int echoFadeRemainingL = 0;
+    int echoFadeLengthL = 0;
+    int echoDelayR = 0;
+    int echoFadeFromR = 0;
+    int echoFadeToR = 0;
+    int echoFadeRemainingR = 0;
+    int echoFadeLengthR = 0;
+    BiquadCoeffs echoHighPass;
+    BiquadCoeffs echoLowPass;
+    BiquadState echoHighPassStateL;
+    BiquadState echoLowPassStateL;
+    BiquadState echoHighPassStateR;
+    BiquadState echoLowPassStateR;
 
-  // Pre-delay, with the sizes (0..100) of its timing crossfade.
-  std::vector<double> preDelayLine;
-  int preDelayMask = 0;
-  int preDelayWriteIndex = 0;
-  double preDelaySize = 50.0;
-  double preDelayFadeFromSize = 50.0;
-  double preDelayFadeToSize = 50.0;
-  int preDelayFadeRemaining = 0;
-  int preDelayFadeLength = 0;
+    // Pre-delay, with the sizes (0..100) of its timing crossfade.
+    std::vector<double> preDelayLine;
+    int preDelayMask = 0;
+    int preDelayWriteIndex = 0;
+    double preDelaySize = 50.0;
+    double preDelayFadeFromSize = 50.0;
+    double preDelayFadeToSize = 50.0;
+    int preDelayFadeRemaining = 0;
+    int preDelayFadeLength = 0;
 
-  // Early-reflection line, fed with the pre-delay output.
-  std::vector<double> earlyLine;
-  int earlyMask = 0;
-  int earlyWriteIndex = 0;
+    // Early-reflection line, fed with the pre-delay output.
+    std::vector<double> earlyLine;
+    int earlyMask = 0;
+    int earlyWriteIndex = 0;
 
-  // Per scene: early-reflection taps, delay network and send diffuser.
-  std::array<std::vector<EarlyReflectionTap>, numScenes> earlyTapsL;
-  std::array<std::vector<EarlyReflectionTap>, numScenes> earlyTapsR;
-  std::array<AllpassStage, 4> inputAllpassL; // diffuse the early reflections where the scene asks
-  std::array<AllpassStage, 4> inputAllpassR;
-  std::array<FeedbackDelayNetwork, numScenes> fdn;
-  std::array<SceneDiffuser, numScenes> diffusers;
+    // Per scene: early-reflection taps, delay network and send diffuser.
+    std::array<std::vector<EarlyReflectionTap>, numScenes> earlyTapsL;
+    std::array<std::vector<EarlyReflectionTap>, numScenes> earlyTapsR;
+    std::array<AllpassStage, 4> inputAllpassL; // diffuse the early reflections where the scene asks
+    std::array<AllpassStage, 4> inputAllpassR;
+    std::array<FeedbackDelayNetwork, numScenes> fdn;
+    std::array<SceneDiffuser, numScenes> diffusers;
 
-  // Tone tilt: one pair of shelves for both channels.
-  BiquadCoeffs tiltLowShelf;
-  BiquadCoeffs tiltHighShelf;
-  BiquadState tiltLowStateL;
-  BiquadState tiltHighStateL;
-  BiquadState tiltLowStateR;
-  BiquadState tiltHighStateR;
+    // Tone tilt: one pair of shelves for both channels.
+    BiquadCoeffs tiltLowShelf;
+    BiquadCoeffs tiltHighShelf;
+    BiquadState tiltLowStateL;
+    BiquadState tiltHighStateL;
+    BiquadState tiltLowStateR;
+    BiquadState tiltHighStateR;
 };

@@ -25,51 +25,51 @@ constexpr double tiltRangeDb = 4.0;
 
 double clampTone (double tone)
 {
-  return std::max (std::min (tone, 100.0), 0.0);
+    return std::max (std::min (tone, 100.0), 0.0);
 }
 } // namespace
 
 void ReverbEngine::updateSendHighPass (double tone)
 {
-  // 100 Hz at tone 0, 150 Hz at 50, 250 Hz at 100.
-  const double t = clampTone (tone);
-  const double f = t <= 50.0 ? 100.0 + t : 150.0 + 2.0 * (t - 50.0);
-  sendHighPass = makeHighPass (f, sqrtTwo, sampleRate);
+    // 100 Hz at tone 0, 150 Hz at 50, 250 Hz at 100.
+    const double t = clampTone (tone);
+    const double f = t <= 50.0 ? 100.0 + t : 150.0 + 2.0 * (t - 50.0);
+    sendHighPass = makeHighPass (f, sqrtTwo, sampleRate);
 }
 
 void ReverbEngine::updateToneTilt (double tone)
 {
-  // Tone 0 lifts the lows and cuts the highs by tiltRangeDb (darker), tone 100 the opposite.
-  const double t = clampTone (tone);
-  const double x = (t - 50.0) / 50.0 * tiltRangeDb;
-  tiltLowShelf = makeLowShelf (tiltPivotHz, -x, sampleRate);
-  tiltHighShelf = makeHighShelf (tiltPivotHz, x, sampleRate);
+    // Tone 0 lifts the lows and cuts the highs by tiltRangeDb (darker), tone 100 the opposite.
+    const double t = clampTone (tone);
+    const double x = (t - 50.0) / 50.0 * tiltRangeDb;
+    tiltLowShelf = makeLowShelf (tiltPivotHz, -x, sampleRate);
+    tiltHighShelf = makeHighShelf (tiltPivotHz, x, sampleRate);
 }
 
 void ReverbEngine::updateEchoLowPass (double tone)
 {
-  // 3500 Hz at tone 0 to 6000 Hz at tone 100.
-  const double t = clampTone (tone);
-  const double f = t / 100.0 * 2500.0 + 3500.0;
-  echoLowPass = makeLowPass (f, sqrtTwo, sampleRate);
+    // 3500 Hz at tone 0 to 6000 Hz at tone 100.
+    const double t = clampTone (tone);
+    const double f = t / 100.0 * 2500.0 + 3500.0;
+    echoLowPass = makeLowPass (f, sqrtTwo, sampleRate);
 }
 
 void ReverbEngine::updateEchoHighPass()
 {
-  echoHighPass = makeHighPass (echoHighPassHz, sqrtTwo, sampleRate);
+    echoHighPass = makeHighPass (echoHighPassHz, sqrtTwo, sampleRate);
 }
 
 void ReverbEngine::updateDeEssFilter (double gainDb)
 {
-  deEssEq = makePeakingEq (sibilanceHz, deEssEqDivisor, gainDb, sampleRate);
+    deEssEq = makePeakingEq (sibilanceHz, deEssEqDivisor, gainDb, sampleRate);
 }
 
 void ReverbEngine::updateDetectorBandPass()
 {
-  detectorBandPass = makeBandPass (sibilanceHz, detectorBandPassDivisor, sampleRate);
+    detectorBandPass = makeBandPass (sibilanceHz, detectorBandPassDivisor, sampleRate);
 }
 
 void ReverbEngine::updateDetectorLowPass()
 {
-  detectorLowPass = makeLowPass (detectorLowPassHz, detectorLowPassDivisor, sampleRate);
+    detectorLowPass = makeLowPass (detectorLowPassHz, detectorLowPassDivisor, sampleRate);
 }

@@ -13,12 +13,12 @@
 template <typename Generator = std::mt19937>
 double uniformUnit (Generator& generator)
 {
-  const std::uint32_t first = (std::uint32_t) generator();
-  const std::uint32_t second = (std::uint32_t) generator();
-  constexpr double twoTo21 = 2097152.0;
-  constexpr double twoTo53 = 9007199254740992.0;
+    const std::uint32_t first = (std::uint32_t) generator();
+    const std::uint32_t second = (std::uint32_t) generator();
+    constexpr double twoTo21 = 2097152.0;
+    constexpr double twoTo53 = 9007199254740992.0;
 
-  return ((double) second * twoTo21 + (double) (first >> 11)) / twoTo53;
+    return ((double) second * twoTo21 + (double) (first >> 11)) / twoTo53;
 }
 
 /** An integer in 0..n-1 for 1 <= n <= 16 by multiplying one output by n and keeping the upper 32
@@ -26,20 +26,20 @@ double uniformUnit (Generator& generator)
 template <typename Generator = std::mt19937>
 int uniformIndex (Generator& generator, int n)
 {
-  const std::uint64_t range = n < 1 ? 1u : (std::uint64_t) n;
-  std::uint64_t product = range * (std::uint32_t) generator();
-  std::uint32_t low = (std::uint32_t) product;
+    const std::uint64_t range = n < 1 ? 1u : (std::uint64_t) n;
+    std::uint64_t product = range * (std::uint32_t) generator();
+    std::uint32_t low = (std::uint32_t) product;
 
-  if (low < range)
-  {
-    const std::uint32_t threshold = (std::uint32_t) ((std::uint64_t (1) << 32) - range) % (std::uint32_t) range;
-
-    while (low < threshold)
+    if (low < range)
     {
-      product = range * (std::uint32_t) generator();
-      low = (std::uint32_t) product;
-    }
-  }
+        const std::uint32_t threshold = (std::uint32_t) ((std::uint64_t (1) << 32) - range) % (std::uint32_t) range;
 
-  return (int) (product >> 32);
+        while (low < threshold)
+        {
+            product = range * (std::uint32_t) generator();
+            low = (std::uint32_t) product;
+        }
+    }
+
+    return (int) (product >> 32);
 }

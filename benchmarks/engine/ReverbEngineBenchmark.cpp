@@ -8,9 +8,9 @@ namespace
 {
 ReverbSettings sceneSettings (int scene)
 {
-  ReverbSettings settings;
-  settings.scene = scene;
-  return settings;
+    ReverbSettings settings;
+    settings.scene = scene;
+    return settings;
 }
 } // namespace
 
@@ -18,18 +18,18 @@ ReverbSettings sceneSettings (int scene)
 // this is the cost of rebuilding and silencing everything.
 static void reverbEnginePrepare (benchmark::State& state)
 {
-  const int scene = (int) state.range (0);
-  ReverbEngine engine;
-  engine.setParameters (sceneSettings (scene));
-  engine.prepare (48000.0);
-
-  for (auto _ : state)
-  {
+    const int scene = (int) state.range (0);
+    ReverbEngine engine;
+    engine.setParameters (sceneSettings (scene));
     engine.prepare (48000.0);
-    benchmark::ClobberMemory();
-  }
 
-  state.SetLabel (benchmarkSceneNames[scene]);
+    for (auto _ : state)
+    {
+        engine.prepare (48000.0);
+        benchmark::ClobberMemory();
+    }
+
+    state.SetLabel (benchmarkSceneNames[scene]);
 }
 
 BENCHMARK (reverbEnginePrepare)->DenseRange (0, numScenes - 1)->Unit (benchmark::kMicrosecond);
@@ -37,17 +37,17 @@ BENCHMARK (reverbEnginePrepare)->DenseRange (0, numScenes - 1)->Unit (benchmark:
 // The first prepare of a new engine, allocations included.
 static void reverbEngineFirstPrepare (benchmark::State& state)
 {
-  const int scene = (int) state.range (0);
+    const int scene = (int) state.range (0);
 
-  for (auto _ : state)
-  {
-    ReverbEngine engine;
-    engine.setParameters (sceneSettings (scene));
-    engine.prepare (48000.0);
-    benchmark::DoNotOptimize (engine.fdn[(std::size_t) scene].lines[0].buffer.data());
-  }
+    for (auto _ : state)
+    {
+        ReverbEngine engine;
+        engine.setParameters (sceneSettings (scene));
+        engine.prepare (48000.0);
+        benchmark::DoNotOptimize (engine.fdn[(std::size_t) scene].lines[0].buffer.data());
+    }
 
-  state.SetLabel (benchmarkSceneNames[scene]);
+    state.SetLabel (benchmarkSceneNames[scene]);
 }
 
 BENCHMARK (reverbEngineFirstPrepare)->DenseRange (0, numScenes - 1)->Unit (benchmark::kMicrosecond);

@@ -70,7 +70,8 @@ TEST (PluginStateTest, GarbageFromTheHostChangesNothing)
         random,
         makeBinaryXml ("<SOMETHINGELSE pvPresetFactory=\"1\"/>"),
         makeBinaryXml ("<html><body>not a state</body></html>"),
-        [] { juce::MemoryBlock b ("VC2!\xff\xff\xff\x7f<GLOAMSPIRE", 19); return b; }(),
+        []
+        { juce::MemoryBlock b ("VC2!\xff\xff\xff\x7f<GLOAMSPIRE", 19); return b; }(),
         makeBinaryXml (juce::String::repeatedString ("<a>", 1000) + juce::String::repeatedString ("</a>", 1000)),
     };
 
