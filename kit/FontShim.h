@@ -11,23 +11,23 @@ namespace fontshim
     height: FontOptions (typeface).withHeight (height). The typeface must not be null. */
 inline juce::Font withTypeface (const juce::Typeface::Ptr& typeface, float height)
 {
-  jassert (typeface != nullptr);
-  juce::Font font (typeface);
-  font.setHeight (height);
-  return font;
+    jassert (typeface != nullptr);
+    juce::Font font (typeface);
+    font.setHeight (height);
+    return font;
 }
 
 /** The framework's default sans-serif font at the given height and style flags:
     FontOptions (height, styleFlags). */
 inline juce::Font withDefaultTypeface (float height, int styleFlags = juce::Font::plain)
 {
-  return juce::Font (height, styleFlags);
+    return juce::Font (height, styleFlags);
 }
 
 /** The font of a family looked up among the system's fonts by name:
     FontOptions (family, height, styleFlags). */
 inline juce::Font withFamily (const juce::String& family, float height, int styleFlags = juce::Font::plain)
 {
-  return juce::Font (family, height, styleFlags);
+    return juce::Font (family, height, styleFlags);
 }
 } // namespace fontshim

@@ -14,30 +14,30 @@ namespace ParvolundTheme
     outlive it and are released when the framework shuts down. */
 struct TypefaceLoader
 {
-  TypefaceLoader();
+    TypefaceLoader();
 };
 
 namespace detail
 {
-  /** Releases the loaded typefaces when the framework's shutdown list is deleted. At most one
+    /** Releases the loaded typefaces when the framework's shutdown list is deleted. At most one
       exists at a time; the next loader after it has run creates a new one. */
-  struct TypefaceReleaser : public juce::DeletedAtShutdown
-  {
-    ~TypefaceReleaser() override;
-  };
+    struct TypefaceReleaser : public juce::DeletedAtShutdown
+    {
+        ~TypefaceReleaser() override;
+    };
 
-  /** The releaser that exists now, or null. */
-  TypefaceReleaser* currentTypefaceReleaser();
+    /** The releaser that exists now, or null. */
+    TypefaceReleaser* currentTypefaceReleaser();
 
-  // Holders of the loaded faces; null until a loader has run and after the releaser has run.
-  juce::Typeface::Ptr& sansTypeface();
-  juce::Typeface::Ptr& sansBoldTypeface();
-  juce::Typeface::Ptr& monoTypeface();
-  juce::Typeface::Ptr& monoBoldTypeface();
+    // Holders of the loaded faces; null until a loader has run and after the releaser has run.
+    juce::Typeface::Ptr& sansTypeface();
+    juce::Typeface::Ptr& sansBoldTypeface();
+    juce::Typeface::Ptr& monoTypeface();
+    juce::Typeface::Ptr& monoBoldTypeface();
 
-  /** True for every language tag but Japanese ones: "ja", "ja-..." and "ja_...", ignoring case
+    /** True for every language tag but Japanese ones: "ja", "ja-..." and "ja_...", ignoring case
       and surrounding white space. */
-  bool isEnglishLanguageTag (const juce::String& languageTag);
+    bool isEnglishLanguageTag (const juce::String& languageTag);
 } // namespace detail
 
 /** Noto Sans JP regular at the height (never below 10), or the default sans-serif font. */

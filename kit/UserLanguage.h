@@ -8,10 +8,10 @@ namespace ParvolundTheme::detail
     order they consult them. An empty value counts as unset. */
 struct LocaleEnvironment
 {
-  juce::String language; // LANGUAGE: a colon-separated list of preferences
-  juce::String lcAll; // LC_ALL
-  juce::String lcMessages; // LC_MESSAGES
-  juce::String lang; // LANG
+    juce::String language; // LANGUAGE: a colon-separated list of preferences
+    juce::String lcAll; // LC_ALL
+    juce::String lcMessages; // LC_MESSAGES
+    juce::String lang; // LANG
 };
 
 /** The user's language tag from the locale variables: the first entry of LANGUAGE, else LC_ALL,
