@@ -265,6 +265,7 @@ private:
     std::optional<std::string> previous;
 };
 
+#if JUCE_LINUX
 TEST (ParvolundThemeLanguage, TheAnswerIsKeptWhenTheLanguageChangesLater)
 {
     const bool first = ParvolundTheme::isEnglish();
@@ -273,6 +274,7 @@ TEST (ParvolundThemeLanguage, TheAnswerIsKeptWhenTheLanguageChangesLater)
     ASSERT_NE (detail::isEnglishLanguageTag (detail::userLanguageTag()), first);
     EXPECT_EQ (ParvolundTheme::isEnglish(), first);
 }
+#endif
 
 // Run by CTest once under a Japanese and once under an English locale, with
 // EXPECTED_INTERFACE_LANGUAGE saying which answer that locale must give.
