@@ -11,97 +11,97 @@
     from it and replace only paint. Owned by its panel; message thread only. */
 class ParvolundKnob : public juce::Slider
 {
-  public:
-  /** Palette entries of accentKind; any other value gives lime. */
-  struct AccentKind
-  {
-    enum : int
+public:
+    /** Palette entries of accentKind; any other value gives lime. */
+    struct AccentKind
     {
-      lime = 0,
-      amber = 1,
-      cyan = 2,
-      slate = 3,
-      violet = 4,
-      teal = 5,
-      muted = 6
+        enum : int
+        {
+            lime = 0,
+            amber = 1,
+            cyan = 2,
+            slate = 3,
+            violet = 4,
+            teal = 5,
+            muted = 6
+        };
     };
-  };
 
-  /** Built-in value texts of valueFormat; any other value shows one decimal. */
-  struct ValueFormat
-  {
-    enum : int
+    /** Built-in value texts of valueFormat; any other value shows one decimal. */
+    struct ValueFormat
     {
-      automatic = 0,
-      milliseconds = 1,
-      percent = 2,
-      decibels = 3,
-      hertz = 4,
-      twoDecimals = 5,
-      noteDivision = 6,
-      rangePercent = 7,
-      bipolarPercent = 8
+        enum : int
+        {
+            automatic = 0,
+            milliseconds = 1,
+            percent = 2,
+            decibels = 3,
+            hertz = 4,
+            twoDecimals = 5,
+            noteDivision = 6,
+            rangePercent = 7,
+            bipolarPercent = 8
+        };
     };
-  };
 
-  /** Where the value arc starts; any other value of arcOrigin behaves as fromStart. */
-  struct ArcOrigin
-  {
-    enum : int
+    /** Where the value arc starts; any other value of arcOrigin behaves as fromStart. */
+    struct ArcOrigin
     {
-      automatic = 0, // from value 0 when the range goes below 0, else from the start angle
-      fromStart = 1,
-      fromZero = 2
+        enum : int
+        {
+            automatic = 0, // from value 0 when the range goes below 0, else from the start angle
+            fromStart = 1,
+            fromZero = 2
+        };
     };
-  };
 
-  /** Watches the whole desktop's mouse-downs while the inline field is open, so that a click
+    /** Watches the whole desktop's mouse-downs while the inline field is open, so that a click
       anywhere outside the field accepts the typed value. */
-  struct GlobalClickListener : public juce::MouseListener
-  {
-    void mouseDown (const juce::MouseEvent&) override;
+    struct GlobalClickListener : public juce::MouseListener
+    {
+        void mouseDown (const juce::MouseEvent&) override;
 
-    ParvolundKnob* owner = nullptr;
-    juce::TextEditor* editor = nullptr;
-  };
+        ParvolundKnob* owner = nullptr;
+        juce::TextEditor* editor = nullptr;
+    };
 
-  explicit ParvolundKnob (int accentKindToUse);
-  ~ParvolundKnob() override;
+    explicit ParvolundKnob (int accentKindToUse);
+    ~ParvolundKnob() override;
 
-  void mouseDoubleClick (const juce::MouseEvent&) override;
-  void paint (juce::Graphics&) override;
+    void mouseDoubleClick (const juce::MouseEvent&) override;
+    void paint (juce::Graphics&) override;
 
-  /** customAccent when it has any alpha, else the palette colour of accentKind. */
-  juce::Colour getAccentColour() const;
+    /** customAccent when it has any alpha, else the palette colour of accentKind. */
+    juce::Colour getAccentColour() const;
 
-  /** The current value as text: valueTextFunction's text when set, else valueFormat's. */
-  juce::String getValueText() const;
+    /** The current value as text: valueTextFunction's text when set, else valueFormat's. */
+    juce::String getValueText() const;
 
-  /** The font of value texts: the kit's mono font when it is loaded, else the default font. */
-  static juce::Font getValueFont (float height);
+    /** The font of value texts: the kit's mono font when it is loaded, else the default font. */
+    static juce::Font getValueFont (float height);
 
-  /** Closes the inline field, first applying its text when commit is true. Does nothing while
+    /** Closes the inline field, first applying its text when commit is true. Does nothing while
       no field is open, so it is safe to call at any time. */
-  void finishInlineEdit (bool commit);
+    void finishInlineEdit (bool commit);
 
-  // Configuration, written by the product after construction and read at every paint.
-  int accentKind;
-  int valueFormat = ValueFormat::automatic;
-  juce::Colour customAccent { 0x00000000 };
-  int arcOrigin = ArcOrigin::automatic;
-  float valueTextHeight = 13.0f;
-  std::function<juce::String (double)> valueTextFunction;
-  bool showMarker = false;
-  double markerValue = 0.0;
-  juce::Colour markerColour { 0x00000000 };
+    // Configuration, written by the product after construction and read at every paint.
+    int accentKind;
+    int valueFormat = ValueFormat::automatic;
+    juce::Colour customAccent { 0x00000000 };
+    int arcOrigin = ArcOrigin::automatic;
+    float valueTextHeight = 13.0f;
+    std::function<juce::String (double)> valueTextFunction;
+    bool showMarker = false;
+    double markerValue = 0.0;
+    juce::Colour markerColour { 0x00000000 };
 
-  protected:
-  // The inline field: open while editing is true; the knob owns the field until it hands it to
-  // the deferred deletion.
-  bool editing = false;
-  juce::TextEditor* inlineEditor = nullptr;
-  GlobalClickListener clickListener;
+protected:
+    // The inline field: open while editing is true; the knob owns the field until it hands it to
+    // the deferred deletion.
+    bool editing = false;
+    juce::TextEditor* inlineEditor = nullptr;
+    GlobalClickListener clickListener;
 
-  private:
-  JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ParvolundKnob)
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ParvolundKnob)
 };

@@ -8,34 +8,34 @@
     before the look dies. Message thread only. */
 class ParvolundLookAndFeel : public juce::LookAndFeel_V4
 {
-  public:
-  ParvolundLookAndFeel();
-  ~ParvolundLookAndFeel() override;
+public:
+    ParvolundLookAndFeel();
+    ~ParvolundLookAndFeel() override;
 
-  void drawToggleButton (juce::Graphics&, juce::ToggleButton&, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
+    void drawToggleButton (juce::Graphics&, juce::ToggleButton&, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
 
-  void drawPopupMenuBackground (juce::Graphics&, int width, int height) override;
-  void drawPopupMenuItem (juce::Graphics&,
-                          const juce::Rectangle<int>& area,
-                          bool isSeparator,
-                          bool isActive,
-                          bool isHighlighted,
-                          bool isTicked,
-                          bool hasSubMenu,
-                          const juce::String& text,
-                          const juce::String& shortcutKeyText,
-                          const juce::Drawable* icon,
-                          const juce::Colour* textColour) override;
-  juce::Font getPopupMenuFont() override;
-  void getIdealPopupMenuItemSize (const juce::String& text, bool isSeparator, int standardMenuItemHeight, int& idealWidth, int& idealHeight) override;
+    void drawPopupMenuBackground (juce::Graphics&, int width, int height) override;
+    void drawPopupMenuItem (juce::Graphics&,
+                            const juce::Rectangle<int>& area,
+                            bool isSeparator,
+                            bool isActive,
+                            bool isHighlighted,
+                            bool isTicked,
+                            bool hasSubMenu,
+                            const juce::String& text,
+                            const juce::String& shortcutKeyText,
+                            const juce::Drawable* icon,
+                            const juce::Colour* textColour) override;
+    juce::Font getPopupMenuFont() override;
+    void getIdealPopupMenuItemSize (const juce::String& text, bool isSeparator, int standardMenuItemHeight, int& idealWidth, int& idealHeight) override;
 
-  void drawComboBox (juce::Graphics&, int width, int height, bool isButtonDown, int buttonX, int buttonY, int buttonW, int buttonH, juce::ComboBox&) override;
-  juce::Font getComboBoxFont (juce::ComboBox&) override;
-  void positionComboBoxText (juce::ComboBox&, juce::Label&) override;
+    void drawComboBox (juce::Graphics&, int width, int height, bool isButtonDown, int buttonX, int buttonY, int buttonW, int buttonH, juce::ComboBox&) override;
+    juce::Font getComboBoxFont (juce::ComboBox&) override;
+    void positionComboBoxText (juce::ComboBox&, juce::Label&) override;
 
-  void drawLinearSlider (juce::Graphics&, int x, int y, int width, int height, float sliderPos, float minSliderPos, float maxSliderPos, juce::Slider::SliderStyle, juce::Slider&) override;
+    void drawLinearSlider (juce::Graphics&, int x, int y, int width, int height, float sliderPos, float minSliderPos, float maxSliderPos, juce::Slider::SliderStyle, juce::Slider&) override;
 
-  /** The font of a toggle button's label; drawToggleButton asks for it, so a derived look can
+    /** The font of a toggle button's label; drawToggleButton asks for it, so a derived look can
       change the label font alone. */
-  virtual juce::Font getToggleButtonFont (juce::Button&);
+    virtual juce::Font getToggleButtonFont (juce::Button&);
 };

@@ -11,140 +11,140 @@
     an origin or transform of their own. */
 class RecordingGraphics : public juce::LowLevelGraphicsContext
 {
-  public:
-  struct Shape
-  {
-    juce::FillType fill;
-    juce::Rectangle<float> bounds;
-    juce::Path path;
-  };
+public:
+    struct Shape
+    {
+        juce::FillType fill;
+        juce::Rectangle<float> bounds;
+        juce::Path path;
+    };
 
-  struct Glyph
-  {
-    juce::Font font;
-    juce::FillType fill;
-    int glyphNumber;
-    juce::AffineTransform transform;
-  };
+    struct Glyph
+    {
+        juce::Font font;
+        juce::FillType fill;
+        int glyphNumber;
+        juce::AffineTransform transform;
+    };
 
-  explicit RecordingGraphics (juce::Image& image)
-      : renderer (image)
-  {
-  }
+    explicit RecordingGraphics (juce::Image& image)
+        : renderer (image)
+    {
+    }
 
-  std::vector<Shape> shapes;
-  std::vector<Glyph> glyphs;
-  std::vector<juce::Path> clipPaths;
-  std::vector<juce::Font> fontsSet;
+    std::vector<Shape> shapes;
+    std::vector<Glyph> glyphs;
+    std::vector<juce::Path> clipPaths;
+    std::vector<juce::Font> fontsSet;
 
-  /** The shapes filled in this colour, in drawing order. */
-  std::vector<Shape> shapesIn (juce::Colour colour) const
-  {
-    std::vector<Shape> found;
-    for (const auto& shape : shapes)
-      if (shape.fill.isColour() && shape.fill.colour == colour)
-        found.push_back (shape);
-    return found;
-  }
+    /** The shapes filled in this colour, in drawing order. */
+    std::vector<Shape> shapesIn (juce::Colour colour) const
+    {
+        std::vector<Shape> found;
+        for (const auto& shape : shapes)
+            if (shape.fill.isColour() && shape.fill.colour == colour)
+                found.push_back (shape);
+        return found;
+    }
 
-  bool isVectorDevice() const override { return false; }
-  void setOrigin (juce::Point<int> o) override { renderer.setOrigin (o); }
-  void addTransform (const juce::AffineTransform& t) override { renderer.addTransform (t); }
-  float getPhysicalPixelScaleFactor() override { return renderer.getPhysicalPixelScaleFactor(); }
-  bool clipToRectangle (const juce::Rectangle<int>& r) override { return renderer.clipToRectangle (r); }
-  bool clipToRectangleList (const juce::RectangleList<int>& r) override { return renderer.clipToRectangleList (r); }
-  void excludeClipRectangle (const juce::Rectangle<int>& r) override { renderer.excludeClipRectangle (r); }
+    bool isVectorDevice() const override { return false; }
+    void setOrigin (juce::Point<int> o) override { renderer.setOrigin (o); }
+    void addTransform (const juce::AffineTransform& t) override { renderer.addTransform (t); }
+    float getPhysicalPixelScaleFactor() override { return renderer.getPhysicalPixelScaleFactor(); }
+    bool clipToRectangle (const juce::Rectangle<int>& r) override { return renderer.clipToRectangle (r); }
+    bool clipToRectangleList (const juce::RectangleList<int>& r) override { return renderer.clipToRectangleList (r); }
+    void excludeClipRectangle (const juce::Rectangle<int>& r) override { renderer.excludeClipRectangle (r); }
 
-  void clipToPath (const juce::Path& path, const juce::AffineTransform& t) override
-  {
-    auto transformed = path;
-    transformed.applyTransform (t);
-    clipPaths.push_back (transformed);
-    renderer.clipToPath (path, t);
-  }
+    void clipToPath (const juce::Path& path, const juce::AffineTransform& t) override
+    {
+        auto transformed = path;
+        transformed.applyTransform (t);
+        clipPaths.push_back (transformed);
+        renderer.clipToPath (path, t);
+    }
 
-  void clipToImageAlpha (const juce::Image& i, const juce::AffineTransform& t) override { renderer.clipToImageAlpha (i, t); }
-  bool clipRegionIntersects (const juce::Rectangle<int>& r) override { return renderer.clipRegionIntersects (r); }
-  juce::Rectangle<int> getClipBounds() const override { return renderer.getClipBounds(); }
-  bool isClipEmpty() const override { return renderer.isClipEmpty(); }
+    void clipToImageAlpha (const juce::Image& i, const juce::AffineTransform& t) override { renderer.clipToImageAlpha (i, t); }
+    bool clipRegionIntersects (const juce::Rectangle<int>& r) override { return renderer.clipRegionIntersects (r); }
+    juce::Rectangle<int> getClipBounds() const override { return renderer.getClipBounds(); }
+    bool isClipEmpty() const override { return renderer.isClipEmpty(); }
 
-  void saveState() override
-  {
-    fills.push_back (fills.back());
-    renderer.saveState();
-  }
+    void saveState() override
+    {
+        fills.push_back (fills.back());
+        renderer.saveState();
+    }
 
-  void restoreState() override
-  {
-    if (fills.size() > 1)
-      fills.pop_back();
-    renderer.restoreState();
-  }
+    void restoreState() override
+    {
+        if (fills.size() > 1)
+            fills.pop_back();
+        renderer.restoreState();
+    }
 
-  void beginTransparencyLayer (float opacity) override { renderer.beginTransparencyLayer (opacity); }
-  void endTransparencyLayer() override { renderer.endTransparencyLayer(); }
+    void beginTransparencyLayer (float opacity) override { renderer.beginTransparencyLayer (opacity); }
+    void endTransparencyLayer() override { renderer.endTransparencyLayer(); }
 
-  void setFill (const juce::FillType& fill) override
-  {
-    fills.back() = fill;
-    renderer.setFill (fill);
-  }
+    void setFill (const juce::FillType& fill) override
+    {
+        fills.back() = fill;
+        renderer.setFill (fill);
+    }
 
-  void setOpacity (float opacity) override { renderer.setOpacity (opacity); }
-  void setInterpolationQuality (juce::Graphics::ResamplingQuality q) override { renderer.setInterpolationQuality (q); }
+    void setOpacity (float opacity) override { renderer.setOpacity (opacity); }
+    void setInterpolationQuality (juce::Graphics::ResamplingQuality q) override { renderer.setInterpolationQuality (q); }
 
-  void fillRect (const juce::Rectangle<int>& r, bool replace) override
-  {
-    record (r.toFloat());
-    renderer.fillRect (r, replace);
-  }
+    void fillRect (const juce::Rectangle<int>& r, bool replace) override
+    {
+        record (r.toFloat());
+        renderer.fillRect (r, replace);
+    }
 
-  void fillRect (const juce::Rectangle<float>& r) override
-  {
-    record (r);
-    renderer.fillRect (r);
-  }
+    void fillRect (const juce::Rectangle<float>& r) override
+    {
+        record (r);
+        renderer.fillRect (r);
+    }
 
-  void fillRectList (const juce::RectangleList<float>& list) override
-  {
-    for (const auto& r : list)
-      record (r);
-    renderer.fillRectList (list);
-  }
+    void fillRectList (const juce::RectangleList<float>& list) override
+    {
+        for (const auto& r : list)
+            record (r);
+        renderer.fillRectList (list);
+    }
 
-  void fillPath (const juce::Path& path, const juce::AffineTransform& t) override
-  {
-    auto transformed = path;
-    transformed.applyTransform (t);
-    shapes.push_back ({ fills.back(), transformed.getBounds(), transformed });
-    renderer.fillPath (path, t);
-  }
+    void fillPath (const juce::Path& path, const juce::AffineTransform& t) override
+    {
+        auto transformed = path;
+        transformed.applyTransform (t);
+        shapes.push_back ({ fills.back(), transformed.getBounds(), transformed });
+        renderer.fillPath (path, t);
+    }
 
-  void drawImage (const juce::Image& i, const juce::AffineTransform& t) override { renderer.drawImage (i, t); }
+    void drawImage (const juce::Image& i, const juce::AffineTransform& t) override { renderer.drawImage (i, t); }
 
-  void drawLine (const juce::Line<float>& line) override { renderer.drawLine (line); }
+    void drawLine (const juce::Line<float>& line) override { renderer.drawLine (line); }
 
-  void setFont (const juce::Font& font) override
-  {
-    fontsSet.push_back (font);
-    renderer.setFont (font);
-  }
-  const juce::Font& getFont() override { return renderer.getFont(); }
+    void setFont (const juce::Font& font) override
+    {
+        fontsSet.push_back (font);
+        renderer.setFont (font);
+    }
+    const juce::Font& getFont() override { return renderer.getFont(); }
 
-  void drawGlyph (int glyphNumber, const juce::AffineTransform& t) override
-  {
-    glyphs.push_back ({ renderer.getFont(), fills.back(), glyphNumber, t });
-    renderer.drawGlyph (glyphNumber, t);
-  }
+    void drawGlyph (int glyphNumber, const juce::AffineTransform& t) override
+    {
+        glyphs.push_back ({ renderer.getFont(), fills.back(), glyphNumber, t });
+        renderer.drawGlyph (glyphNumber, t);
+    }
 
-  private:
-  void record (juce::Rectangle<float> r)
-  {
-    juce::Path path;
-    path.addRectangle (r);
-    shapes.push_back ({ fills.back(), r, path });
-  }
+private:
+    void record (juce::Rectangle<float> r)
+    {
+        juce::Path path;
+        path.addRectangle (r);
+        shapes.push_back ({ fills.back(), r, path });
+    }
 
-  juce::LowLevelGraphicsSoftwareRenderer renderer;
-  std::vector<juce::FillType> fills { juce::FillType() };
+    juce::LowLevelGraphicsSoftwareRenderer renderer;
+    std::vector<juce::FillType> fills { juce::FillType() };
 };
