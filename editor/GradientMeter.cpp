@@ -96,7 +96,8 @@ void GradientMeter::paint (juce::Graphics& g)
         g.setColour (style.bandColour.withAlpha (bandFillAlpha));
         g.fillRect (juce::Rectangle<float> (0.5f, yTop, width, yBottom - yTop));
 
-        g.setColour (style.bandColour);
+        // The edges are drawn opaque whatever the band colour's own alpha.
+        g.setColour (style.bandColour.withAlpha (static_cast<juce::uint8> (0xff)));
         g.fillRect (juce::Rectangle<float> (0.5f, yTop, width, 1.0f));
         g.fillRect (juce::Rectangle<float> (0.5f, yBottom - 1.0f, width, 1.0f));
     }

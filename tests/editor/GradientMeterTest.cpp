@@ -162,6 +162,20 @@ TEST_F (GradientMeterTest, ThePanelsBandCoversRows65To90)
     }
 }
 
+TEST_F (GradientMeterTest, TheBandsEdgesAreOpaqueWhateverTheBandColoursAlpha)
+{
+    auto style = panelStyle();
+    style.bandColour = juce::Colour (0x4036d6e7);
+    meter.setStyle (style);
+    meter.setTargetBand (-21.0f, -15.0f);
+
+    const auto image = editortest::snapshot (meter);
+    const auto track = juce::Colour (0xff06090c);
+    EXPECT_TRUE (pixelIs (image, 20, 65, juce::Colour (0xff36d6e7), 1));
+    EXPECT_TRUE (pixelIs (image, 20, 90, juce::Colour (0xff36d6e7), 1));
+    EXPECT_TRUE (pixelIs (image, 20, 77, track.overlaidWith (juce::Colour (0x2e36d6e7)), 1));
+}
+
 TEST_F (GradientMeterTest, AScaleWithoutHeightDrawsNoBarAndCollapsesTheBandOntoTheBottom)
 {
     for (const float maxDb : { -60.0f, -80.0f })
