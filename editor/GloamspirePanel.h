@@ -1,14 +1,25 @@
 #pragma once
 
+#include "editor/GradientMeter.h"
+#include "editor/GsKnob.h"
 #include "editor/InfoBar.h"
+#include "kit/ParvolundLookAndFeel.h"
+#include "kit/ParvolundTheme.h"
 
+#include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
-/** The single component inside the editor window: it holds and drives every control of the
-    plug-in's interface in a fixed 720 x 440 design space. Message thread only.
+#include <array>
+#include <memory>
 
-    This header holds the panel's small nested widgets and its help texts; the panel's own
-    members, construction, layout, painting, hover tracking and timer come with the editor. */
+class GloamspireProcessor;
+
+/** The single component inside the editor window: it holds and drives every control of the
+    plug-in's interface (five knobs, six scene buttons, the TALK button, the reverb view, the
+    output meter, the help strip and the preset bar) in a fixed 720 x 440 design space. It binds
+    the controls to the processor's parameters, polls the processor's levels and scene every
+    33 ms, turns the mouse position into help keys and caches its static background as an image.
+    Owned by GloamspireEditor; message thread only. */
 class GloamspirePanel : public juce::Component,
                         public juce::Timer
 {
@@ -95,4 +106,83 @@ public:
 
     /** The help strip's text while it is inactive: none. */
     static juce::String inactiveHelpText();
+
+    explicit GloamspirePanel (GloamspireProcessor& processorToUse);
+    ~GloamspirePanel() override;
+
+    void mouseMove (const juce::MouseEvent& event) override;
+    void mouseEnter (const juce::MouseEvent& event) override;
+    void mouseExit (const juce::MouseEvent& event) override;
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+
+    /** The 33 ms poll: output level, level histories and the current scene. */
+    void timerCallback() override;
+
+    /** Sets the "scene" parameter, with a change gesture, to the choice named like sceneInfos
+        row index; the click action of the scene buttons. */
+    void selectScene (int index);
+
+    /** The sceneInfos row of the "scene" parameter's current choice; 3 (HALL) when none matches. */
+    int sceneIndexFromParameter() const;
+
+    /** Gives a knob its name, component ID (both the parameter identifier) and whole-number
+        value text. */
+    void setupKnob (GsKnob& knob, const char* identifier);
+
+    /** Shows in the help strip the text of whatever lies under a point in panel coordinates. */
+    void updateInfoKey (juce::Point<int> position);
+
+    /** The whole static background, in design-space coordinates. */
+    void drawBackground (juce::Graphics& g);
+
+    /** The current scene's two description lines; nothing before the first tick. */
+    void drawSceneDescription (juce::Graphics& g);
+
+private:
+    // Drawing steps of the background, each into the context it is given.
+    static void drawCard (juce::Graphics& g, juce::Rectangle<int> area);
+    static void drawInset (juce::Graphics& g, juce::Rectangle<float> area, float cornerSize);
+    static void drawShadowedText (juce::Graphics& g, const juce::String& text, const juce::Font& font, juce::Colour colour, int x, int baselineY);
+    static void drawSectionTitle (juce::Graphics& g,
+                                  juce::Point<int> cardCorner,
+                                  const juce::String& title,
+                                  const juce::String& japaneseSubtitle,
+                                  const juce::Font& titleFont,
+                                  const juce::Font& subtitleFont);
+    static void drawKnobLabel (juce::Graphics& g, const juce::String& text, juce::Rectangle<int> area, juce::Colour colour);
+    static void drawSubLabel (juce::Graphics& g, const juce::String& text, juce::Rectangle<int> area, juce::Colour colour);
+
+    GloamspireProcessor& processor;
+    ParvolundTheme::TypefaceLoader typefaceLoader;
+    ParvolundLookAndFeel lookAndFeel;
+    std::unique_ptr<juce::Drawable> badge;
+    juce::Image backgroundCache;
+
+    GsKnob spaceKnob;
+    GsKnob sizeKnob;
+    GsKnob toneKnob;
+    GsKnob echoKnob;
+    GsKnob clearKnob; // locked: no parameter, held at 0
+
+    std::array<std::unique_ptr<SceneButton>, 6> sceneButtons;
+    LedButton talkButton;
+    ReverbView reverbView;
+    GradientMeter outMeter;
+    InfoBar infoBar;
+
+    // Declared after the controls they bind, so they go first.
+    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> spaceAttachment;
+    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> sizeAttachment;
+    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> toneAttachment;
+    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> echoAttachment;
+    std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> talkAttachment;
+
+    // The sceneInfos row shown as selected; -1 until the first tick.
+    int currentScene = -1;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GloamspirePanel)
 };
+
+/** The value as a whole number (halves away from zero), without a unit: the knobs' value text. */
+juce::String integerValueText (double value);

@@ -1,5 +1,6 @@
 #include "GloamspireProcessor.h"
 
+#include "editor/GloamspireEditor.h"
 #include "processor/ParameterIds.h"
 #include "processor/StateBlob.h"
 
@@ -120,7 +121,7 @@ bool GloamspireProcessor::producesMidi() const { return false; }
 
 juce::AudioProcessorEditor* GloamspireProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new GloamspireEditor (*this);
 }
 
 bool GloamspireProcessor::hasEditor() const { return true; }
