@@ -7,7 +7,7 @@ packages=(
     build-essential cmake ninja-build pkg-config
     juce-modules-source
     libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xauth
+    xvfb xauth libx11-dev
     clang-format
 )
 
