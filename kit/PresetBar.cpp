@@ -372,10 +372,12 @@ PresetBar::PresetBar (PresetSource& presetSource)
             return;
         }
 
-        juce::MessageManager::callAsync ([safeThis]
-                                         {
-                                             if (safeThis != nullptr)
-                                                 safeThis->refresh(); });
+        const auto refreshIfStillThere = [safeThis]
+        {
+            if (safeThis != nullptr)
+                safeThis->refresh();
+        };
+        juce::MessageManager::callAsync (refreshIfStillThere);
     };
 
     refresh();
