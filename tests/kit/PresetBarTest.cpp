@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <memory>
 #include <thread>
@@ -339,6 +340,36 @@ TEST_F (PresetBarTest, ManyNotificationsFromAnotherThreadAllArriveSafely)
 
     EXPECT_TRUE (buttonOf (*bar, deleteChild).isEnabled());
     EXPECT_FALSE (source.queriedOffMessageThread);
+}
+
+TEST_F (PresetBarTest, NotificationsRacingTheMessageThreadOnlyPost)
+{
+    source.userPresets = true;
+    const auto bar = makeBar();
+    std::atomic<bool> hostDone { false };
+
+    // The message thread keeps polling, refreshing and painting while the host thread fires.
+    std::thread host ([this, &hostDone]
+                      {
+                          for (int i = 0; i < 200; ++i)
+                              source.onChange();
+
+                          hostDone = true; });
+
+    auto& lcd = child (*bar, lcdChild);
+
+    while (! hostDone)
+    {
+        bar->timerCallback();
+        bar->refresh();
+        render (lcd);
+    }
+
+    host.join();
+    dispatchPendingMessages();
+
+    EXPECT_FALSE (source.queriedOffMessageThread);
+    EXPECT_FALSE (buttonOf (*bar, deleteChild).isEnabled());
 }
 
 //==============================================================================
