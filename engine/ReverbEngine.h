@@ -53,6 +53,28 @@ struct ReverbEngine
     /** Rebuilds the left and right early-reflection taps of every scene. Allocates. */
     void buildEarlyReflections();
 
+    // Steps of the per-sample loop of process, each run once per sample on the audio thread.
+
+    /** The sibilance detector on one voice sample: moves the cut and, every eighth sample, decides
+      whether the de-ess EQ sits in the send and sets its gain. */
+    void detectSibilance (double voice);
+
+    /** The voice ducker's detector on one voice sample; returns the gain of the wet output for
+      this sample (exactly 1 when nothing is ducked). */
+    double detectVoiceForDucking (double voice);
+
+    /** One sample of the two-tap echo: reads and filters the taps, writes the lines from the
+      voice and advances the write index. The right line runs only when stereo is set; otherwise
+      echoRight is 0. */
+    void processEcho (double voice, bool stereo, double& echoLeft, double& echoRight);
+
+    /** The pre-delay output for a size (0..100), read relative to the current write index. */
+    double readPreDelay (double size) const;
+
+    /** The active scene's left and right early reflections for a size (0..100), read relative
+      to the current early-line write index. */
+    void sumEarlyReflections (double size, double& left, double& right) const;
+
     // Coefficient setters; each reads sampleRate. Tone arguments are control values 0..100.
     void updateSendHighPass (double tone);
     void updateToneTilt (double tone);
