@@ -38,7 +38,9 @@ public:
     /** dry + wet of one host block, in float; the block is left as it is. */
     juce::AudioBuffer<float> mix (const juce::AudioBuffer<float>& block)
     {
-        juce::AudioBuffer<float> sum (block);
+        // A copy of its own: copying a buffer that refers to a host's channels would refer to them too.
+        juce::AudioBuffer<float> sum;
+        sum.makeCopyOf (block);
         engine->setParameters (processor.readReverbSettings());
         const auto stereo = block.getNumChannels() > 1;
 
@@ -70,13 +72,14 @@ private:
     std::vector<float> wetL, wetR;
 };
 
-/** A signal whose second part is loud enough to be limited: quiet noise, a loud burst, quiet
+/** A signal whose middle part is loud enough to be limited: quiet noise, a loud burst, quiet
     noise again. */
 juce::AudioBuffer<float> quietThenLoud (int numChannels, double sampleRate)
 {
-    const auto quiet = (int) (0.3 * sampleRate);
+    // The quiet part outlasts the first echo (300 ms) and its way through the reverb.
+    const auto quiet = (int) (0.6 * sampleRate);
     const auto loud = (int) (0.2 * sampleRate);
-    auto audio = makeNoise (numChannels, quiet + loud + quiet, 0.2f, 7);
+    auto audio = makeNoise (numChannels, quiet + loud + quiet / 2, 0.2f, 7);
 
     for (int channel = 0; channel < numChannels; ++channel)
         juce::FloatVectorOperations::multiply (audio.getWritePointer (channel, quiet), 7.5f, loud);
@@ -107,24 +110,32 @@ bool sameSamples (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<flo
     return true;
 }
 
-/** The limiter's gain on each frame of a steady 0.5 that follows a first frame: with an empty room
-    the output is 0.5 * gain exactly, so twice the output is the gain. */
-std::vector<float> gainsAfterFirstFrame (GloamspireProcessor& processor, float firstFrameL, float firstFrameR, int numFrames)
+/** The limiter's gain on each of numFrames frames of a steady 0.5: with an empty room the output is
+    0.5 * gain exactly, so twice the output is the gain. */
+std::vector<float> gainsOverSteadyHalf (GloamspireProcessor& processor, int numFrames)
 {
-    auto audio = makeConstant (2, numFrames + 1, 0.5f);
-    audio.setSample (0, 0, firstFrameL);
-    audio.setSample (1, 0, firstFrameR);
+    auto audio = makeConstant (2, numFrames, 0.5f);
     processBlock (processor, audio);
 
     std::vector<float> gains;
 
-    for (int i = 1; i <= numFrames; ++i)
+    for (int i = 0; i < numFrames; ++i)
     {
         EXPECT_EQ (audio.getSample (0, i), audio.getSample (1, i)) << "one gain for both channels, frame " << i;
         gains.push_back (2.0f * audio.getSample (0, i));
     }
 
     return gains;
+}
+
+/** The same after a first frame of its own. */
+std::vector<float> gainsAfterFirstFrame (GloamspireProcessor& processor, float firstFrameL, float firstFrameR, int numFrames)
+{
+    auto first = makeConstant (2, 1, 0.0f);
+    first.setSample (0, 0, firstFrameL);
+    first.setSample (1, 0, firstFrameR);
+    processBlock (processor, first);
+    return gainsOverSteadyHalf (processor, numFrames);
 }
 
 class GloamspireProcessorAudioTest : public ::testing::Test
@@ -137,7 +148,7 @@ protected:
 TEST_F (GloamspireProcessorAudioTest, SilenceWritesTheFloorToBothRingsAndTheOutputLevel)
 {
     processor.prepareToPlay (48000.0, 512);
-    auto loud = makeNoise (2, 4 * 48000, 0.5f, 1);
+    auto loud = makeNoise (2, 5 * 48000, 0.5f, 1);
     processInBlocks (processor, loud, 512);
 
     const auto before = readMeterHistory (processor);
@@ -332,9 +343,9 @@ TEST_F (GloamspireProcessorAudioTest, LimiterCatchesAFramePeakAndRecoversByTheRe
     // exp (-1 / (48000 * 0.05)) as a float.
     const auto release = 0.99958342f;
     auto previous = 0.44565f;
-    const auto gains = gainsAfterFirstFrame (processor, 0.5f, 0.5f, 2000);
+    const auto gains = gainsOverSteadyHalf (processor, 2000);
 
-    for (size_t k = 1; k < gains.size(); ++k)
+    for (size_t k = 0; k < gains.size(); ++k)
     {
         const auto recovered = (double) gains[k] - (double) previous;
         EXPECT_NEAR (recovered / (1.0 - (double) previous), 1.0 - (double) release, 2.0e-6) << "frame " << k;
@@ -342,7 +353,7 @@ TEST_F (GloamspireProcessorAudioTest, LimiterCatchesAFramePeakAndRecoversByTheRe
     }
 
     // After 2000 frames the distance to 1 has shrunk by release^2000 (0.434).
-    EXPECT_NEAR (1.0 - gains.back(), (1.0 - 0.44565) * std::pow ((double) release, 2001.0), 1.0e-4);
+    EXPECT_NEAR (1.0 - gains.back(), (1.0 - 0.44565) * std::pow ((double) release, 2000.0), 1.0e-4);
 }
 
 // In single precision the recovery stops where (1 - g) * (1 - release) is less than half a step of
@@ -410,6 +421,7 @@ TEST_F (GloamspireProcessorAudioTest, LevelsMeasureTheMidBeforeAndAfterTheLimite
         { "stereo 0.5, 0", { 0.5f, 0.0f }, -12.0412f, -12.0412f },
         { "mono 0.5", { 0.5f }, halfLevelDb, halfLevelDb },
         { "stereo 2, 2 (limited to the ceiling)", { 2.0f, 2.0f }, 6.0206f, -0.99949f },
+        { "mono 2 (limited to the ceiling)", { 2.0f }, 6.0206f, -0.99949f },
         { "three channels", { 0.5f, 0.5f, 0.7f }, halfLevelDb, halfLevelDb },
     };
 
