@@ -18,7 +18,7 @@ constexpr double meterWindowSeconds = 0.04;
 constexpr double limiterReleaseSeconds = 0.05;
 
 // The rate the engine falls back to, used by the meters and the limiter too when the host's rate is
-// not a number at all.
+// not a finite number.
 constexpr double fallbackSampleRate = 48000.0;
 
 /** The host's rate as the meter window and the limiter release use it. Any finite rate of 0 or
@@ -166,6 +166,11 @@ void GloamspireProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::
     const auto numSamples = buffer.getNumSamples();
 
     if (numChannels <= 0 || numSamples <= 0)
+        return;
+
+    // Hosts prepare before they process; should one not, the engine has no lines yet and the block
+    // passes unchanged rather than the engine reading storage it does not have.
+    if (engine.preDelayLine.empty())
         return;
 
     engine.setParameters (readReverbSettings());

@@ -25,7 +25,7 @@ juce::AudioBuffer<float> makeInput (int numSamples)
 } // namespace
 
 // The whole processBlock (snapshot, engine, mix, limiter, meters) on a stereo bus at 48 kHz, in
-// blocks of the prepared size; the counter is nanoseconds per stereo frame. Copying the next block
+// blocks of the prepared size; the counter is the time per stereo frame. Copying the next block
 // of input into the host buffer is part of the measured time (about 1 % of it).
 static void processBlockStereo (benchmark::State& state)
 {
@@ -52,8 +52,8 @@ static void processBlockStereo (benchmark::State& state)
         start = (start + blockSize) % input.getNumSamples();
     }
 
-    state.counters["ns/frame"] = benchmark::Counter ((double) blockSize * 1.0e-9,
-                                                     benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["time/frame"] = benchmark::Counter ((double) blockSize,
+                                                       benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.SetLabel (SceneNames::all[scene]);
 }
 

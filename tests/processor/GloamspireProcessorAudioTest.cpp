@@ -209,6 +209,16 @@ TEST_F (GloamspireProcessorAudioTest, EmptyBuffersChangeNothing)
     EXPECT_EQ (processor.getOutputLevelDb(), twin.getOutputLevelDb());
 }
 
+TEST_F (GloamspireProcessorAudioTest, BlockBeforeAnyPreparePassesUnchanged)
+{
+    auto audio = makeNoise (2, 600, 0.5f, 9);
+    const auto dry = audio;
+    processBlock (processor, audio);
+
+    EXPECT_TRUE (sameSamples (audio, dry));
+    EXPECT_EQ (processor.getOutputLevelDb(), -120.0f);
+}
+
 // A host block longer than the prepared size is processed in chunks of that size (2000 after a
 // prepare of 512: 512, 512, 512 and 464), which must sound exactly like one piece.
 TEST_F (GloamspireProcessorAudioTest, LongHostBlocksAreChunkedWithoutAnyTrace)
