@@ -19,9 +19,6 @@ constexpr double echoLeastFeedback = 0.15;
 constexpr double echoFeedbackRange = 0.45;
 constexpr double echoLargestInput = 0.5;
 
-// A delay change moves the tap by a linear crossfade of this many seconds.
-constexpr double echoFadeSeconds = 0.03;
-
 /** One side's tap delay with its crossfade. */
 struct EchoTap
 {
@@ -76,15 +73,21 @@ void ReverbEngine::processEcho (double voice, bool stereo, double& echoLeft, dou
         echoTimeFactor = echoShortestFactor * std::pow (echoSizeFactorRange, size01);
     }
 
-    const double echoMs = echoTimeFactor * sceneProfiles[(std::size_t) activeScene].echoBaseMs;
-    const int wantedL = std::max (roundToInt (echoMs * 0.001 * sampleRate), 1);
-    const int wantedR = std::max (roundToInt (echoMs * echoRightStretch * 0.001 * sampleRate), 1);
-    const int fadeSamples = std::max (roundToInt (echoFadeSeconds * sampleRate), 1);
+    // The wanted delays follow from the factor and the scene alone, so they are worked out again
+    // only when one of them has changed.
+    if (echoTimeFactor != echoWantedFactor || activeScene != echoWantedScene)
+    {
+        const double echoMs = echoTimeFactor * sceneProfiles[(std::size_t) activeScene].echoBaseMs;
+        echoWantedL = std::max (roundToInt (echoMs * 0.001 * sampleRate), 1);
+        echoWantedR = std::max (roundToInt (echoMs * echoRightStretch * 0.001 * sampleRate), 1);
+        echoWantedFactor = echoTimeFactor;
+        echoWantedScene = activeScene;
+    }
 
     const int w0 = echoWriteIndex;
 
     EchoTap left { echoLineL, echoDelayL, echoFadeFromL, echoFadeToL, echoFadeRemainingL, echoFadeLengthL };
-    echoLeft = echoLowPassStateL.process (echoHighPassStateL.process (left.read (w0, echoMask, wantedL, fadeSamples), echoHighPass), echoLowPass);
+    echoLeft = echoLowPassStateL.process (echoHighPassStateL.process (left.read (w0, echoMask, echoWantedL, crossfadeSamples), echoHighPass), echoLowPass);
     echoLineL[(std::size_t) w0] = flushBelow (feedback * echoLeft + inputGain * voice, signalFlushLevel);
     echoLeft = flushBelow (echoLeft, signalFlushLevel);
 
@@ -93,7 +96,7 @@ void ReverbEngine::processEcho (double voice, bool stereo, double& echoLeft, dou
     if (stereo)
     {
         EchoTap right { echoLineR, echoDelayR, echoFadeFromR, echoFadeToR, echoFadeRemainingR, echoFadeLengthR };
-        echoRight = echoLowPassStateR.process (echoHighPassStateR.process (right.read (w0, echoMask, wantedR, fadeSamples), echoHighPass), echoLowPass);
+        echoRight = echoLowPassStateR.process (echoHighPassStateR.process (right.read (w0, echoMask, echoWantedR, crossfadeSamples), echoHighPass), echoLowPass);
         echoLineR[(std::size_t) w0] = flushBelow (feedback * echoRight + inputGain * voice, signalFlushLevel);
         echoRight = flushBelow (echoRight, signalFlushLevel);
     }

@@ -14,11 +14,8 @@ constexpr double controlSnapDistance = 1e-7;
 // A smoothed control recomputes its filters once it has moved more than this since the last time.
 constexpr double recomputeDistance = 0.5;
 
-// The pre-delay and reflection timing follow the size target in steps of at least this much.
+// The pre-delay and the reflection spread follow the size target in steps of at least this much.
 constexpr double preDelayStepSize = 0.5;
-
-// Length of the pre-delay timing crossfade and of the talk ramp, in seconds.
-constexpr double preDelayFadeSeconds = 0.03;
 
 // Early reflections are spread over 0.7 to 1.3 times their stored times by the size.
 constexpr double earlySpreadAtSizeZero = 0.7;
@@ -29,44 +26,70 @@ double clamp01 (double value)
     return std::max (std::min (value, 1.0), 0.0);
 }
 
-/** The delay-line read at a fractional delay of d >= 0 samples relative to writeIndex: linear
-    between the samples d rounded down and one later. */
-double readFractional (const std::vector<double>& line, int mask, int writeIndex, double d)
+ReverbEngine::FractionalDelay splitDelay (double d)
 {
     const double whole = std::floor (d);
-    const int n = (int) whole;
-    const double f = d - whole;
-    const int j = (writeIndex - n) & mask;
-    return (1.0 - f) * line[(std::size_t) j] + f * line[(std::size_t) ((j - 1) & mask)];
+    return { (int) whole, d - whole };
 }
 
-/** One tone-driven filter's recompute rule: again whenever the glide has moved more than
-    recomputeDistance since the last design, and once more on landing unless the last design
-    already used the target. */
-template <typename Update>
-void recomputeOnChange (double smoothed, double target, double& applied, Update&& update)
+/** The read of line at a fractional delay relative to writeIndex: linear between the sample at the
+    whole delay and the one before it. */
+double readFractional (const std::vector<double>& line, int mask, int writeIndex, ReverbEngine::FractionalDelay delay)
+{
+    const int j = (writeIndex - delay.whole) & mask;
+    return (1.0 - delay.fraction) * line[(std::size_t) j] + delay.fraction * line[(std::size_t) ((j - 1) & mask)];
+}
+
+/** The glide of the five controls for one sample, worked out without being taken yet. */
+struct Controls
+{
+    double space, size, tone, echo, clear;
+};
+
+double glided (double smoothed, double target, double coeff)
+{
+    smoothed += (target - smoothed) * coeff;
+    return std::abs (target - smoothed) < controlSnapDistance ? target : smoothed;
+}
+
+/** Which value, if any, a tone-driven filter is designed for this sample: again whenever the glide
+    has moved more than recomputeDistance since the last design, and once more on landing unless
+    the last design already used the target. */
+bool toneRecompute (double smoothed, double target, double applied, double& designFor)
 {
     if (std::abs (smoothed - applied) > recomputeDistance)
     {
-        update (smoothed);
-        applied = smoothed;
+        designFor = smoothed;
+        return true;
     }
-    else if (smoothed == target && applied != target)
+
+    if (smoothed == target && applied != target)
     {
-        update (target);
-        applied = target;
+        designFor = target;
+        return true;
     }
+
+    return false;
 }
 
-void glide (double& smoothed, double target, double coeff)
+/** The same rule for the reverb shape, which follows both size and tone. */
+bool shapeRecompute (double size, double tone, double targetSize, double targetTone, double appliedSize, double appliedTone, double& designSize, double& designTone)
 {
-    smoothed += (target - smoothed) * coeff;
-}
+    if (std::abs (size - appliedSize) > recomputeDistance || std::abs (tone - appliedTone) > recomputeDistance)
+    {
+        designSize = size;
+        designTone = tone;
+        return true;
+    }
 
-void snapWhenClose (double& smoothed, double target)
-{
-    if (std::abs (target - smoothed) < controlSnapDistance)
-        smoothed = target;
+    if (size == targetSize && tone == targetTone && (appliedSize != targetSize || appliedTone != targetTone))
+    {
+        designSize = targetSize;
+        designTone = targetTone;
+        return true;
+    }
+
+    return false;
 }
 } // namespace
 
@@ -75,7 +98,7 @@ double ReverbEngine::readPreDelay (double size) const
     const SceneProfile& profile = sceneProfiles[(std::size_t) activeScene];
     const double u = clamp01 (size / 100.0);
     const double d = std::max ((profile.preDelayMinMs + u * (profile.preDelayMaxMs - profile.preDelayMinMs)) * 0.001 * sampleRate, 0.0);
-    return readFractional (preDelayLine, preDelayMask, preDelayWriteIndex, d);
+    return readFractional (preDelayLine, preDelayMask, preDelayWriteIndex, splitDelay (d));
 }
 
 void ReverbEngine::sumEarlyReflections (double size, double& left, double& right) const
@@ -87,10 +110,38 @@ void ReverbEngine::sumEarlyReflections (double size, double& left, double& right
     const double scale = (earlySpreadAtSizeZero + earlySpreadRange * u) * sampleRate;
 
     for (const auto& tap : earlyTapsL[(std::size_t) activeScene])
-        left += tap.gain * readFractional (earlyLine, earlyMask, earlyWriteIndex, tap.timeSeconds * scale);
+        left += tap.gain * readFractional (earlyLine, earlyMask, earlyWriteIndex, splitDelay (tap.timeSeconds * scale));
 
     for (const auto& tap : earlyTapsR[(std::size_t) activeScene])
-        right += tap.gain * readFractional (earlyLine, earlyMask, earlyWriteIndex, tap.timeSeconds * scale);
+        right += tap.gain * readFractional (earlyLine, earlyMask, earlyWriteIndex, splitDelay (tap.timeSeconds * scale));
+}
+
+const ReverbEngine::TimingReads& ReverbEngine::timingReadsFor (double size, const TimingReads* keep)
+{
+    for (const auto& reads : timingReads)
+        if (reads.scene == activeScene && reads.size == size)
+            return reads;
+
+    TimingReads& reads = &timingReads[0] == keep ? timingReads[1] : timingReads[0];
+    const SceneProfile& profile = sceneProfiles[(std::size_t) activeScene];
+    const double u = clamp01 (size / 100.0);
+
+    reads.scene = activeScene;
+    reads.size = size;
+    reads.preDelay = splitDelay (std::max ((profile.preDelayMinMs + u * (profile.preDelayMaxMs - profile.preDelayMinMs)) * 0.001 * sampleRate, 0.0));
+
+    const double scale = (earlySpreadAtSizeZero + earlySpreadRange * u) * sampleRate;
+    const auto& tapsL = earlyTapsL[(std::size_t) activeScene];
+    const auto& tapsR = earlyTapsR[(std::size_t) activeScene];
+    reads.tapCount = (int) tapsL.size();
+
+    for (std::size_t j = 0; j < tapsL.size(); ++j)
+    {
+        reads.left[j] = { splitDelay (tapsL[j].timeSeconds * scale), tapsL[j].gain };
+        reads.right[j] = { splitDelay (tapsR[j].timeSeconds * scale), tapsR[j].gain };
+    }
+
+    return reads;
 }
 
 void ReverbEngine::process (const float* inL, const float* inR, float* outL, float* outR, int numSamples)
@@ -98,46 +149,85 @@ void ReverbEngine::process (const float* inL, const float* inR, float* outL, flo
     if (numSamples <= 0 || inL == nullptr || outL == nullptr)
         return;
 
-    // A scene changes only between calls.
-    const int s = activeScene;
-    const SceneProfile& profile = sceneProfiles[(std::size_t) s];
-    const bool hasEarlyReflections = profile.erTapCount > 0;
     const bool stereo = outR != nullptr;
-    const double wetGain = sceneWetGain[(std::size_t) s];
-    FeedbackDelayNetwork& network = fdn[(std::size_t) s];
-    SceneDiffuser& diffuser = diffusers[(std::size_t) s];
+    int done = 0;
 
-    for (int i = 0; i < numSamples; ++i)
+    while (done < numSamples)
     {
-        glide (smoothedSpace, targetSpace, smoothingCoeff);
-        glide (smoothedSize, targetSize, smoothingCoeff);
-        glide (smoothedTone, targetTone, smoothingCoeff);
-        glide (smoothedEcho, targetEcho, smoothingCoeff);
-        glide (smoothedClear, targetClear, smoothingCoeff);
-        snapWhenClose (smoothedSpace, targetSpace);
-        snapWhenClose (smoothedSize, targetSize);
-        snapWhenClose (smoothedTone, targetTone);
-        snapWhenClose (smoothedEcho, targetEcho);
-        snapWhenClose (smoothedClear, targetClear);
+        const int count = runVoiceStages (inL + done, inR != nullptr ? inR + done : nullptr, std::min (numSamples - done, runLength), stereo);
+        runReverbStages (count, outL + done, stereo ? outR + done : nullptr);
+        done += count;
+    }
+}
 
-        recomputeOnChange (smoothedTone, targetTone, appliedSendTone, [this] (double tone)
-                           { updateSendHighPass (tone); });
-        recomputeOnChange (smoothedTone, targetTone, appliedTiltTone, [this] (double tone)
-                           { updateToneTilt (tone); });
-        recomputeOnChange (smoothedTone, targetTone, appliedEchoTone, [this] (double tone)
-                           { updateEchoLowPass (tone); });
+int ReverbEngine::runVoiceStages (const float* inL, const float* inR, int count, bool stereo)
+{
+    // With every control on its target and every design made for it, the glide and the recompute
+    // rules do nothing, sample after sample.
+    const bool controlsSettled = smoothedSpace == targetSpace && smoothedSize == targetSize && smoothedTone == targetTone && smoothedEcho == targetEcho && smoothedClear == targetClear
+                                 && appliedSendTone == targetTone && appliedTiltTone == targetTone && appliedEchoTone == targetTone && appliedShapeSize == targetSize && appliedShapeTone == targetTone;
 
-        if (std::abs (smoothedSize - appliedShapeSize) > recomputeDistance || std::abs (smoothedTone - appliedShapeTone) > recomputeDistance)
+    bool fading = false;
+
+    for (int i = 0; i < count; ++i)
+    {
+        // The run ends before a sample that would change the pre-delay crossfade's sizes or
+        // redesign the tilt or the reverb shape: the later stages work over the whole run with one
+        // of each.
+        const bool fadeStarts = preDelayFadeRemaining == 0 && std::abs (targetSize - preDelaySize) >= preDelayStepSize;
+
+        if (i == 0)
+            fading = runBuffers.fading = fadeStarts || preDelayFadeRemaining > 0;
+        else if (fading ? preDelayFadeRemaining == 0 : fadeStarts)
+            return i;
+
+        if (! controlsSettled)
         {
-            updateReverbShape (smoothedSize, smoothedTone);
-            appliedShapeSize = smoothedSize;
-            appliedShapeTone = smoothedTone;
-        }
-        else if (smoothedSize == targetSize && smoothedTone == targetTone && (appliedShapeSize != targetSize || appliedShapeTone != targetTone))
-        {
-            updateReverbShape (targetSize, targetTone);
-            appliedShapeSize = targetSize;
-            appliedShapeTone = targetTone;
+            const Controls next { glided (smoothedSpace, targetSpace, smoothingCoeff),
+                                  glided (smoothedSize, targetSize, smoothingCoeff),
+                                  glided (smoothedTone, targetTone, smoothingCoeff),
+                                  glided (smoothedEcho, targetEcho, smoothingCoeff),
+                                  glided (smoothedClear, targetClear, smoothingCoeff) };
+
+            double sendTone = 0.0, tiltTone = 0.0, echoTone = 0.0, shapeSize = 0.0, shapeTone = 0.0;
+            const bool sendChanges = toneRecompute (next.tone, targetTone, appliedSendTone, sendTone);
+            const bool tiltChanges = toneRecompute (next.tone, targetTone, appliedTiltTone, tiltTone);
+            const bool echoChanges = toneRecompute (next.tone, targetTone, appliedEchoTone, echoTone);
+            const bool shapeChanges = shapeRecompute (next.size, next.tone, targetSize, targetTone, appliedShapeSize, appliedShapeTone, shapeSize, shapeTone);
+
+            if (i > 0 && (tiltChanges || shapeChanges))
+                return i;
+
+            smoothedSpace = next.space;
+            smoothedSize = next.size;
+            smoothedTone = next.tone;
+            smoothedEcho = next.echo;
+            smoothedClear = next.clear;
+
+            if (sendChanges)
+            {
+                updateSendHighPass (sendTone);
+                appliedSendTone = sendTone;
+            }
+
+            if (tiltChanges)
+            {
+                updateToneTilt (tiltTone);
+                appliedTiltTone = tiltTone;
+            }
+
+            if (echoChanges)
+            {
+                updateEchoLowPass (echoTone);
+                appliedEchoTone = echoTone;
+            }
+
+            if (shapeChanges)
+            {
+                updateReverbShape (shapeSize, shapeTone);
+                appliedShapeSize = shapeSize;
+                appliedShapeTone = shapeTone;
+            }
         }
 
         // The two channels are summed in single precision, as they arrive, then halved.
@@ -151,7 +241,7 @@ void ReverbEngine::process (const float* inL, const float* inR, float* outL, flo
 
         // The detectors hear the voice before the talk gain.
         detectSibilance (v);
-        const double duckGain = detectVoiceForDucking (v);
+        runBuffers.duckGain[(std::size_t) i] = detectVoiceForDucking (v);
 
         if (talkOn)
         {
@@ -168,6 +258,8 @@ void ReverbEngine::process (const float* inL, const float* inR, float* outL, flo
 
         double echoL = 0.0, echoR = 0.0;
         processEcho (v, stereo, echoL, echoR);
+        runBuffers.echoLeft[(std::size_t) i] = echoL;
+        runBuffers.echoRight[(std::size_t) i] = echoR;
         const double echoMid = stereo ? (echoL + echoR) * 0.5 : echoL;
 
         // The send takes the voice and its echoes, so the repeats are reverberated too.
@@ -178,87 +270,164 @@ void ReverbEngine::process (const float* inL, const float* inR, float* outL, flo
         if (deEssActive)
             x = deEssEqState.process (x, deEssEq);
 
+        runBuffers.send[(std::size_t) i] = x;
+
         // The pre-delay and the reflection spread step to the size target by crossfades; a new
         // target waits for the running crossfade to end.
-        if (preDelayFadeRemaining == 0 && std::abs (targetSize - preDelaySize) >= preDelayStepSize)
+        if (fadeStarts)
         {
             preDelayFadeFromSize = preDelaySize;
             preDelayFadeToSize = targetSize;
-            preDelayFadeLength = std::max (roundToInt (preDelayFadeSeconds * sampleRate), 1);
-            preDelayFadeRemaining = preDelayFadeLength;
+            preDelayFadeLength = crossfadeSamples;
+            preDelayFadeRemaining = crossfadeSamples;
         }
 
-        preDelayLine[(std::size_t) preDelayWriteIndex] = flushBelow (x, signalFlushLevel);
-
-        double c = 0.0, erL = 0.0, erR = 0.0;
-
-        if (preDelayFadeRemaining == 0)
+        if (fading)
         {
-            c = readPreDelay (preDelaySize);
-            preDelayWriteIndex = (preDelayWriteIndex + 1) & preDelayMask;
-
-            if (hasEarlyReflections)
-            {
-                earlyLine[(std::size_t) earlyWriteIndex] = flushBelow (c, signalFlushLevel);
-                sumEarlyReflections (preDelaySize, erL, erR);
-                earlyWriteIndex = (earlyWriteIndex + 1) & earlyMask;
-            }
-        }
-        else
-        {
-            const double w = (double) (preDelayFadeLength - preDelayFadeRemaining) / preDelayFadeLength;
-            c = (1.0 - w) * readPreDelay (preDelayFadeFromSize) + w * readPreDelay (preDelayFadeToSize);
-            preDelayWriteIndex = (preDelayWriteIndex + 1) & preDelayMask;
-
-            if (hasEarlyReflections)
-            {
-                earlyLine[(std::size_t) earlyWriteIndex] = flushBelow (c, signalFlushLevel);
-                double fromL = 0.0, fromR = 0.0, toL = 0.0, toR = 0.0;
-                sumEarlyReflections (preDelayFadeFromSize, fromL, fromR);
-                sumEarlyReflections (preDelayFadeToSize, toL, toR);
-                erL = (1.0 - w) * fromL + w * toL;
-                erR = (1.0 - w) * fromR + w * toR;
-                earlyWriteIndex = (earlyWriteIndex + 1) & earlyMask;
-            }
+            runBuffers.fadeWeight[(std::size_t) i] = (double) (preDelayFadeLength - preDelayFadeRemaining) / preDelayFadeLength;
 
             if (--preDelayFadeRemaining == 0)
                 preDelaySize = preDelayFadeToSize;
         }
+    }
+
+    return count;
+}
+
+void ReverbEngine::runReverbStages (int count, float* outL, float* outR)
+{
+    const int s = activeScene;
+    const SceneProfile& profile = sceneProfiles[(std::size_t) s];
+    const bool hasEarlyReflections = profile.erTapCount > 0;
+    const double wetGain = sceneWetGain[(std::size_t) s];
+    FeedbackDelayNetwork& network = fdn[(std::size_t) s];
+    SceneDiffuser& diffuser = diffusers[(std::size_t) s];
+    RunBuffers& b = runBuffers;
+
+    // Every read of the pre-delay and early-reflection lines is at a delay of 0 or more, so a
+    // sample of the run reads only what the run wrote up to and including that sample: the run can
+    // be written first and read afterwards.
+    const int preDelayStart = preDelayWriteIndex;
+
+    for (int i = 0; i < count; ++i)
+        preDelayLine[(std::size_t) ((preDelayStart + i) & preDelayMask)] = flushBelow (b.send[(std::size_t) i], signalFlushLevel);
+
+    const TimingReads& reads = timingReadsFor (b.fading ? preDelayFadeFromSize : preDelaySize, nullptr);
+    const TimingReads& toReads = b.fading ? timingReadsFor (preDelayFadeToSize, &reads) : reads;
+
+    for (int i = 0; i < count; ++i)
+    {
+        const auto n = (std::size_t) i;
+        const int writeIndex = (preDelayStart + i) & preDelayMask;
+        const double from = readFractional (preDelayLine, preDelayMask, writeIndex, reads.preDelay);
+
+        if (b.fading)
+        {
+            const double w = b.fadeWeight[n];
+            b.preDelayed[n] = (1.0 - w) * from + w * readFractional (preDelayLine, preDelayMask, writeIndex, toReads.preDelay);
+        }
+        else
+        {
+            b.preDelayed[n] = from;
+        }
+    }
+
+    preDelayWriteIndex = (preDelayStart + count) & preDelayMask;
+
+    if (hasEarlyReflections)
+    {
+        const int earlyStart = earlyWriteIndex;
+
+        for (int i = 0; i < count; ++i)
+            earlyLine[(std::size_t) ((earlyStart + i) & earlyMask)] = flushBelow (b.preDelayed[(std::size_t) i], signalFlushLevel);
+
+        auto sumTaps = [&] (const TimingReads& timing, double* left, double* right)
+        {
+            for (int i = 0; i < count; ++i)
+            {
+                const int writeIndex = (earlyStart + i) & earlyMask;
+                double sumL = 0.0, sumR = 0.0;
+
+                for (int j = 0; j < timing.tapCount; ++j)
+                    sumL += timing.left[(std::size_t) j].gain * readFractional (earlyLine, earlyMask, writeIndex, timing.left[(std::size_t) j].delay);
+
+                for (int j = 0; j < timing.tapCount; ++j)
+                    sumR += timing.right[(std::size_t) j].gain * readFractional (earlyLine, earlyMask, writeIndex, timing.right[(std::size_t) j].delay);
+
+                left[i] = sumL;
+                right[i] = sumR;
+            }
+        };
+
+        if (b.fading)
+        {
+            sumTaps (reads, b.fromLeft.data(), b.fromRight.data());
+            sumTaps (toReads, b.earlyLeft.data(), b.earlyRight.data());
+
+            for (std::size_t n = 0; n < (std::size_t) count; ++n)
+            {
+                const double w = b.fadeWeight[n];
+                b.earlyLeft[n] = (1.0 - w) * b.fromLeft[n] + w * b.earlyLeft[n];
+                b.earlyRight[n] = (1.0 - w) * b.fromRight[n] + w * b.earlyRight[n];
+            }
+        }
+        else
+        {
+            sumTaps (reads, b.earlyLeft.data(), b.earlyRight.data());
+        }
+
+        earlyWriteIndex = (earlyStart + count) & earlyMask;
 
         if (profile.diffuseEarlyReflections)
         {
-            for (auto& stage : inputAllpassL)
-                erL = stage.process (erL);
+            for (std::size_t n = 0; n < (std::size_t) count; ++n)
+            {
+                for (auto& stage : inputAllpassL)
+                    b.earlyLeft[n] = stage.process (b.earlyLeft[n]);
 
-            for (auto& stage : inputAllpassR)
-                erR = stage.process (erR);
+                for (auto& stage : inputAllpassR)
+                    b.earlyRight[n] = stage.process (b.earlyRight[n]);
+            }
         }
+    }
+    else
+    {
+        std::fill (b.earlyLeft.begin(), b.earlyLeft.begin() + count, 0.0);
+        std::fill (b.earlyRight.begin(), b.earlyRight.begin() + count, 0.0);
+    }
 
-        c = diffuser.process (c);
+    for (std::size_t n = 0; n < (std::size_t) count; ++n)
+    {
+        const double c = diffuser.process (b.preDelayed[n]);
 
         // A quarter of the mid reflections joins the network input.
-        const double networkInput = hasEarlyReflections ? c + ((erL + erR) * 0.5) * 0.5 : c;
-        double fdnL = 0.0, fdnR = 0.0;
-        network.processSample (networkInput, fdnL, fdnR);
+        b.networkInput[n] = hasEarlyReflections ? c + ((b.earlyLeft[n] + b.earlyRight[n]) * 0.5) * 0.5 : c;
+    }
 
-        const double tiltedL = tiltHighStateL.process (tiltLowStateL.process ((fdnL + erL) * wetGain, tiltLowShelf), tiltHighShelf);
-        const double tiltedR = tiltHighStateR.process (tiltLowStateR.process ((fdnR + erR) * wetGain, tiltLowShelf), tiltHighShelf);
+    for (std::size_t n = 0; n < (std::size_t) count; ++n)
+        network.processSample (b.networkInput[n], b.networkLeft[n], b.networkRight[n]);
 
-        double yL = echoL + tiltedL;
+    for (std::size_t n = 0; n < (std::size_t) count; ++n)
+    {
+        const double tiltedL = tiltHighStateL.process (tiltLowStateL.process ((b.networkLeft[n] + b.earlyLeft[n]) * wetGain, tiltLowShelf), tiltHighShelf);
+        const double tiltedR = tiltHighStateR.process (tiltLowStateR.process ((b.networkRight[n] + b.earlyRight[n]) * wetGain, tiltLowShelf), tiltHighShelf);
+        const double duckGain = b.duckGain[n];
+
+        double yL = b.echoLeft[n] + tiltedL;
 
         if (duckGain != 1.0)
             yL *= duckGain;
 
-        outL[i] = (float) flushBelow (yL, signalFlushLevel);
+        outL[n] = (float) flushBelow (yL, signalFlushLevel);
 
-        if (stereo)
+        if (outR != nullptr)
         {
-            double yR = echoR + tiltedR;
+            double yR = b.echoRight[n] + tiltedR;
 
             if (duckGain != 1.0)
                 yR *= duckGain;
 
-            outR[i] = (float) flushBelow (yR, signalFlushLevel);
+            outR[n] = (float) flushBelow (yR, signalFlushLevel);
         }
     }
 }
