@@ -30,6 +30,9 @@ constexpr double earlyLineSeconds = 0.3;
 constexpr double echoLineSeconds = 0.8046875;
 constexpr double lineGuardSamples = 16.0;
 
+// The pre-delay and echo taps move to a new delay by linear crossfades of this length.
+constexpr double crossfadeSeconds = 0.03;
+
 // Placeholder shape of every network until its scene becomes active: reset and setParameters
 // give the active scene its real reverb times.
 constexpr double placeholderRtLow = 2.0;
@@ -107,6 +110,21 @@ void ReverbEngine::prepare (double newSampleRate)
     prepareLine (earlyLine, earlyMask, earlyWriteIndex, std::ceil (sr * earlyLineSeconds) + lineGuardSamples);
 
     buildEarlyReflections();
+
+    std::size_t mostTaps = 0;
+
+    for (std::size_t scene = 0; scene < (std::size_t) numScenes; ++scene)
+        mostTaps = std::max ({ mostTaps, earlyTapsL[scene].size(), earlyTapsR[scene].size() });
+
+    for (auto& reads : timingReads)
+    {
+        reads.left.assign (mostTaps, {});
+        reads.right.assign (mostTaps, {});
+        reads.scene = -1;
+    }
+
+    echoWantedScene = -1;
+    crossfadeSamples = std::max (roundToInt (crossfadeSeconds * sr), 1);
 
     for (int s = 0; s < numScenes; ++s)
     {

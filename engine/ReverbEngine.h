@@ -53,6 +53,28 @@ struct ReverbEngine
     /** Rebuilds the left and right early-reflection taps of every scene. Allocates. */
     void buildEarlyReflections();
 
+    // Steps of the per-sample loop of process, each run once per sample on the audio thread.
+
+    /** The sibilance detector on one voice sample: moves the cut and, every eighth sample, decides
+      whether the de-ess EQ sits in the send and sets its gain. */
+    void detectSibilance (double voice);
+
+    /** The voice ducker's detector on one voice sample; returns the gain of the wet output for
+      this sample (exactly 1 when nothing is ducked). */
+    double detectVoiceForDucking (double voice);
+
+    /** One sample of the two-tap echo: reads and filters the taps, writes the lines from the
+      voice and advances the write index. The right line runs only when stereo is set; otherwise
+      echoRight is 0. */
+    void processEcho (double voice, bool stereo, double& echoLeft, double& echoRight);
+
+    /** The pre-delay output for a size (0..100), read relative to the current write index. */
+    double readPreDelay (double size) const;
+
+    /** The active scene's left and right early reflections for a size (0..100), read relative
+      to the current early-line write index. */
+    void sumEarlyReflections (double size, double& left, double& right) const;
+
     // Coefficient setters; each reads sampleRate. Tone arguments are control values 0..100.
     void updateSendHighPass (double tone);
     void updateToneTilt (double tone);
@@ -186,4 +208,83 @@ struct ReverbEngine
     BiquadState tiltHighStateL;
     BiquadState tiltLowStateR;
     BiquadState tiltHighStateR;
+
+    // Working memory of process. It is derived from the fields above or handed from one stage of
+    // the wet path to the next within a call; no sound is carried in it from one call to the next.
+
+    /** process works through a call in runs of at most this many samples, one stage of the wet
+      path after the other over the whole run. */
+    static constexpr int runLength = 128;
+
+    /** What the stages of one run hand each other, one value per sample of the run. */
+    struct RunBuffers
+    {
+        alignas (32) std::array<double, runLength> send {}; // the reverb send after its filters
+        alignas (32) std::array<double, runLength> echoLeft {};
+        alignas (32) std::array<double, runLength> echoRight {};
+        alignas (32) std::array<double, runLength> duckGain {};
+        alignas (32) std::array<double, runLength> fadeWeight {}; // of the pre-delay crossfade
+        alignas (32) std::array<double, runLength> preDelayed {}; // pre-delay output, then diffused
+        alignas (32) std::array<double, runLength> earlyLeft {};
+        alignas (32) std::array<double, runLength> earlyRight {};
+        alignas (32) std::array<double, runLength> fromLeft {}; // reflections at the crossfade's old size
+        alignas (32) std::array<double, runLength> fromRight {};
+        alignas (32) std::array<double, runLength> networkInput {};
+        alignas (32) std::array<double, runLength> networkLeft {};
+        alignas (32) std::array<double, runLength> networkRight {};
+        bool fading = false; // the run lies inside one pre-delay crossfade
+    };
+
+    RunBuffers runBuffers;
+
+    /** A read between two samples of a line: the whole delay and the fraction towards one more. */
+    struct FractionalDelay
+    {
+        int whole = 0;
+        double fraction = 0.0;
+    };
+
+    /** One early-reflection tap as read at one size. */
+    struct TapRead
+    {
+        FractionalDelay delay;
+        double gain = 0.0;
+    };
+
+    /** The pre-delay and early-reflection reads of one scene at one size, worked out once when
+      the size (or the scene) changes rather than for every sample. */
+    struct TimingReads
+    {
+        int scene = -1; // -1: not worked out yet
+        double size = 0.0;
+        FractionalDelay preDelay;
+        std::vector<TapRead> left; // sized by prepare for the most taps of any scene
+        std::vector<TapRead> right;
+        int tapCount = 0;
+    };
+
+    std::array<TimingReads, 2> timingReads;
+
+    // The echo taps' wanted delays for echoTimeFactor in echoWantedScene.
+    double echoWantedFactor = -1.0;
+    int echoWantedScene = -1;
+    int echoWantedL = 1;
+    int echoWantedR = 1;
+
+    // Length of the pre-delay and echo crossfades: 30 ms in samples, set by prepare.
+    int crossfadeSamples = 1;
+
+    /** Steps 1 to 9 of the wet path (controls, voice, detectors, talk, echo, send and the
+      pre-delay crossfade's timing) for up to count samples. Ends the run early where the tilt,
+      the reverb shape or the pre-delay crossfade changes, so the later stages see one setting
+      over the whole run; returns the samples taken. */
+    int runVoiceStages (const float* inL, const float* inR, int count, bool stereo);
+
+    /** The stages after the send for a run taken by runVoiceStages: pre-delay, early reflections,
+      diffusers, delay network, wet gain, tilt and the ducked output. */
+    void runReverbStages (int count, float* outL, float* outR);
+
+    /** The reads for the active scene at a size, worked out now unless a cache already holds
+      them; the cache holding keep is left alone. */
+    const TimingReads& timingReadsFor (double size, const TimingReads* keep);
 };

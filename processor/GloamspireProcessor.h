@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/ReverbEngine.h"
 #include "engine/ReverbSettings.h"
 #include "presets/GsPresetSource.h"
 
@@ -53,6 +54,9 @@ public:
 
     static constexpr int meterHistorySize = 100;
 
+    /** Ceiling of the output limiter, about -1 dBFS (0.8913000226020813 as a float). */
+    static constexpr float limiterCeiling = 0.8913f;
+
     /** Level of the last processed block in dB; message thread, lock-free. */
     float getOutputLevelDb() const;
 
@@ -64,6 +68,12 @@ public:
     gs::GsPresetSource presetSource;
 
 private:
+    // One frame into the open meter window: the dry (mid) and wet (mid) samples.
+    void meterStep (double dry, double wet) noexcept;
+
+    // The linked limiter's gain for a frame whose larger magnitude is peak.
+    float limiterStep (float peak) noexcept;
+
     std::atomic<float> outputLevelDb { -120.0f };
     std::array<std::atomic<float>, meterHistorySize> inputHistoryDb {};
     std::array<std::atomic<float>, meterHistorySize> wetHistoryDb {};
@@ -74,6 +84,8 @@ private:
     double meterEnergyWet = 0.0;
     int meterSampleCount = 0;
     int meterWindowSamples = 1920;
+
+    ReverbEngine engine;
 
     std::vector<float> wetBufferL;
     std::vector<float> wetBufferR;

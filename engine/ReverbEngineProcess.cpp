@@ -1,0 +1,433 @@
+#include "engine/ReverbEngine.h"
+
+#include "engine/Denormals.h"
+#include "engine/LineSizing.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+// Below this distance a gliding control lands exactly on its target.
+constexpr double controlSnapDistance = 1e-7;
+
+// A smoothed control recomputes its filters once it has moved more than this since the last time.
+constexpr double recomputeDistance = 0.5;
+
+// The pre-delay and the reflection spread follow the size target in steps of at least this much.
+constexpr double preDelayStepSize = 0.5;
+
+// Early reflections are spread over 0.7 to 1.3 times their stored times by the size.
+constexpr double earlySpreadAtSizeZero = 0.7;
+constexpr double earlySpreadRange = 0.6;
+
+double clamp01 (double value)
+{
+    return std::max (std::min (value, 1.0), 0.0);
+}
+
+ReverbEngine::FractionalDelay splitDelay (double d)
+{
+    const double whole = std::floor (d);
+    return { (int) whole, d - whole };
+}
+
+/** The read of line at a fractional delay relative to writeIndex: linear between the sample at the
+    whole delay and the one before it. */
+double readFractional (const std::vector<double>& line, int mask, int writeIndex, ReverbEngine::FractionalDelay delay)
+{
+    const int j = (writeIndex - delay.whole) & mask;
+    return (1.0 - delay.fraction) * line[(std::size_t) j] + delay.fraction * line[(std::size_t) ((j - 1) & mask)];
+}
+
+/** The glide of the five controls for one sample, worked out without being taken yet. */
+struct Controls
+{
+    double space, size, tone, echo, clear;
+};
+
+double glided (double smoothed, double target, double coeff)
+{
+    smoothed += (target - smoothed) * coeff;
+    return std::abs (target - smoothed) < controlSnapDistance ? target : smoothed;
+}
+
+/** Which value, if any, a tone-driven filter is designed for this sample: again whenever the glide
+    has moved more than recomputeDistance since the last design, and once more on landing unless
+    the last design already used the target. */
+bool toneRecompute (double smoothed, double target, double applied, double& designFor)
+{
+    if (std::abs (smoothed - applied) > recomputeDistance)
+    {
+        designFor = smoothed;
+        return true;
+    }
+
+    if (smoothed == target && applied != target)
+    {
+        designFor = target;
+        return true;
+    }
+
+    return false;
+}
+
+/** The same rule for the reverb shape, which follows both size and tone. */
+bool shapeRecompute (double size, double tone, double targetSize, double targetTone, double appliedSize, double appliedTone, double& designSize, double& designTone)
+{
+    if (std::abs (size - appliedSize) > recomputeDistance || std::abs (tone - appliedTone) > recomputeDistance)
+    {
+        designSize = size;
+        designTone = tone;
+        return true;
+    }
+
+    if (size == targetSize && tone == targetTone && (appliedSize != targetSize || appliedTone != targetTone))
+    {
+        designSize = targetSize;
+        designTone = targetTone;
+        return true;
+    }
+
+    return false;
+}
+} // namespace
+
+double ReverbEngine::readPreDelay (double size) const
+{
+    const SceneProfile& profile = sceneProfiles[(std::size_t) activeScene];
+    const double u = clamp01 (size / 100.0);
+    const double d = std::max ((profile.preDelayMinMs + u * (profile.preDelayMaxMs - profile.preDelayMinMs)) * 0.001 * sampleRate, 0.0);
+    return readFractional (preDelayLine, preDelayMask, preDelayWriteIndex, splitDelay (d));
+}
+
+void ReverbEngine::sumEarlyReflections (double size, double& left, double& right) const
+{
+    left = 0.0;
+    right = 0.0;
+
+    const double u = clamp01 (size / 100.0);
+    const double scale = (earlySpreadAtSizeZero + earlySpreadRange * u) * sampleRate;
+
+    for (const auto& tap : earlyTapsL[(std::size_t) activeScene])
+        left += tap.gain * readFractional (earlyLine, earlyMask, earlyWriteIndex, splitDelay (tap.timeSeconds * scale));
+
+    for (const auto& tap : earlyTapsR[(std::size_t) activeScene])
+        right += tap.gain * readFractional (earlyLine, earlyMask, earlyWriteIndex, splitDelay (tap.timeSeconds * scale));
+}
+
+const ReverbEngine::TimingReads& ReverbEngine::timingReadsFor (double size, const TimingReads* keep)
+{
+    for (const auto& reads : timingReads)
+        if (reads.scene == activeScene && reads.size == size)
+            return reads;
+
+    TimingReads& reads = &timingReads[0] == keep ? timingReads[1] : timingReads[0];
+    const SceneProfile& profile = sceneProfiles[(std::size_t) activeScene];
+    const double u = clamp01 (size / 100.0);
+
+    reads.scene = activeScene;
+    reads.size = size;
+    reads.preDelay = splitDelay (std::max ((profile.preDelayMinMs + u * (profile.preDelayMaxMs - profile.preDelayMinMs)) * 0.001 * sampleRate, 0.0));
+
+    const double scale = (earlySpreadAtSizeZero + earlySpreadRange * u) * sampleRate;
+    const auto& tapsL = earlyTapsL[(std::size_t) activeScene];
+    const auto& tapsR = earlyTapsR[(std::size_t) activeScene];
+    reads.tapCount = (int) tapsL.size();
+
+    for (std::size_t j = 0; j < tapsL.size(); ++j)
+    {
+        reads.left[j] = { splitDelay (tapsL[j].timeSeconds * scale), tapsL[j].gain };
+        reads.right[j] = { splitDelay (tapsR[j].timeSeconds * scale), tapsR[j].gain };
+    }
+
+    return reads;
+}
+
+void ReverbEngine::process (const float* inL, const float* inR, float* outL, float* outR, int numSamples)
+{
+    if (numSamples <= 0 || inL == nullptr || outL == nullptr)
+        return;
+
+    const bool stereo = outR != nullptr;
+    int done = 0;
+
+    while (done < numSamples)
+    {
+        const int count = runVoiceStages (inL + done, inR != nullptr ? inR + done : nullptr, std::min (numSamples - done, runLength), stereo);
+        runReverbStages (count, outL + done, stereo ? outR + done : nullptr);
+        done += count;
+    }
+}
+
+int ReverbEngine::runVoiceStages (const float* inL, const float* inR, int count, bool stereo)
+{
+    // With every control on its target and every design made for it, the glide and the recompute
+    // rules do nothing, sample after sample.
+    const bool controlsSettled = smoothedSpace == targetSpace && smoothedSize == targetSize && smoothedTone == targetTone && smoothedEcho == targetEcho && smoothedClear == targetClear
+                                 && appliedSendTone == targetTone && appliedTiltTone == targetTone && appliedEchoTone == targetTone && appliedShapeSize == targetSize && appliedShapeTone == targetTone;
+
+    bool fading = false;
+
+    for (int i = 0; i < count; ++i)
+    {
+        // The run ends before a sample that would change the pre-delay crossfade's sizes or
+        // redesign the tilt or the reverb shape: the later stages work over the whole run with one
+        // of each.
+        const bool fadeStarts = preDelayFadeRemaining == 0 && std::abs (targetSize - preDelaySize) >= preDelayStepSize;
+
+        if (i == 0)
+            fading = runBuffers.fading = fadeStarts || preDelayFadeRemaining > 0;
+        else if (fading ? preDelayFadeRemaining == 0 : fadeStarts)
+            return i;
+
+        if (! controlsSettled)
+        {
+            const Controls next { glided (smoothedSpace, targetSpace, smoothingCoeff),
+                                  glided (smoothedSize, targetSize, smoothingCoeff),
+                                  glided (smoothedTone, targetTone, smoothingCoeff),
+                                  glided (smoothedEcho, targetEcho, smoothingCoeff),
+                                  glided (smoothedClear, targetClear, smoothingCoeff) };
+
+            double sendTone = 0.0, tiltTone = 0.0, echoTone = 0.0, shapeSize = 0.0, shapeTone = 0.0;
+            const bool sendChanges = toneRecompute (next.tone, targetTone, appliedSendTone, sendTone);
+            const bool tiltChanges = toneRecompute (next.tone, targetTone, appliedTiltTone, tiltTone);
+            const bool echoChanges = toneRecompute (next.tone, targetTone, appliedEchoTone, echoTone);
+            const bool shapeChanges = shapeRecompute (next.size, next.tone, targetSize, targetTone, appliedShapeSize, appliedShapeTone, shapeSize, shapeTone);
+
+            if (i > 0 && (tiltChanges || shapeChanges))
+                return i;
+
+            smoothedSpace = next.space;
+            smoothedSize = next.size;
+            smoothedTone = next.tone;
+            smoothedEcho = next.echo;
+            smoothedClear = next.clear;
+
+            if (sendChanges)
+            {
+                updateSendHighPass (sendTone);
+                appliedSendTone = sendTone;
+            }
+
+            if (tiltChanges)
+            {
+                updateToneTilt (tiltTone);
+                appliedTiltTone = tiltTone;
+            }
+
+            if (echoChanges)
+            {
+                updateEchoLowPass (echoTone);
+                appliedEchoTone = echoTone;
+            }
+
+            if (shapeChanges)
+            {
+                updateReverbShape (shapeSize, shapeTone);
+                appliedShapeSize = shapeSize;
+                appliedShapeTone = shapeTone;
+            }
+        }
+
+        // The two channels are summed in single precision, as they arrive, then halved.
+        double v = inR != nullptr ? (double) (inL[i] + inR[i]) * 0.5 : (double) inL[i];
+
+        // A host or an upstream plug-in can deliver NaN or infinity. Taken in, one such sample
+        // would stay in the lines and silence the reverb with NaN until the next prepare, so it
+        // counts as silence here; the dry path is the processor's and keeps it.
+        if (! std::isfinite (v))
+            v = 0.0;
+
+        // The detectors hear the voice before the talk gain.
+        detectSibilance (v);
+        runBuffers.duckGain[(std::size_t) i] = detectVoiceForDucking (v);
+
+        if (talkOn)
+        {
+            if (talkGain > 0.0)
+                talkGain = std::max (talkGain - talkStep, 0.0);
+        }
+        else if (talkGain < 1.0)
+        {
+            talkGain = std::min (talkGain + talkStep, 1.0);
+        }
+
+        if (talkGain != 1.0)
+            v *= talkGain;
+
+        double echoL = 0.0, echoR = 0.0;
+        processEcho (v, stereo, echoL, echoR);
+        runBuffers.echoLeft[(std::size_t) i] = echoL;
+        runBuffers.echoRight[(std::size_t) i] = echoR;
+        const double echoMid = stereo ? (echoL + echoR) * 0.5 : echoL;
+
+        // The send takes the voice and its echoes, so the repeats are reverberated too.
+        const double space01 = smoothedSpace / 100.0;
+        double x = space01 * space01 * 0.5 * (echoMid + v);
+        x = sendHighPassState.process (x, sendHighPass);
+
+        if (deEssActive)
+            x = deEssEqState.process (x, deEssEq);
+
+        runBuffers.send[(std::size_t) i] = x;
+
+        // The pre-delay and the reflection spread step to the size target by crossfades; a new
+        // target waits for the running crossfade to end.
+        if (fadeStarts)
+        {
+            preDelayFadeFromSize = preDelaySize;
+            preDelayFadeToSize = targetSize;
+            preDelayFadeLength = crossfadeSamples;
+            preDelayFadeRemaining = crossfadeSamples;
+        }
+
+        if (fading)
+        {
+            runBuffers.fadeWeight[(std::size_t) i] = (double) (preDelayFadeLength - preDelayFadeRemaining) / preDelayFadeLength;
+
+            if (--preDelayFadeRemaining == 0)
+                preDelaySize = preDelayFadeToSize;
+        }
+    }
+
+    return count;
+}
+
+void ReverbEngine::runReverbStages (int count, float* outL, float* outR)
+{
+    const int s = activeScene;
+    const SceneProfile& profile = sceneProfiles[(std::size_t) s];
+    const bool hasEarlyReflections = profile.erTapCount > 0;
+    const double wetGain = sceneWetGain[(std::size_t) s];
+    FeedbackDelayNetwork& network = fdn[(std::size_t) s];
+    SceneDiffuser& diffuser = diffusers[(std::size_t) s];
+    RunBuffers& b = runBuffers;
+
+    // Every read of the pre-delay and early-reflection lines is at a delay of 0 or more, so a
+    // sample of the run reads only what the run wrote up to and including that sample: the run can
+    // be written first and read afterwards.
+    const int preDelayStart = preDelayWriteIndex;
+
+    for (int i = 0; i < count; ++i)
+        preDelayLine[(std::size_t) ((preDelayStart + i) & preDelayMask)] = flushBelow (b.send[(std::size_t) i], signalFlushLevel);
+
+    const TimingReads& reads = timingReadsFor (b.fading ? preDelayFadeFromSize : preDelaySize, nullptr);
+    const TimingReads& toReads = b.fading ? timingReadsFor (preDelayFadeToSize, &reads) : reads;
+
+    for (int i = 0; i < count; ++i)
+    {
+        const auto n = (std::size_t) i;
+        const int writeIndex = (preDelayStart + i) & preDelayMask;
+        const double from = readFractional (preDelayLine, preDelayMask, writeIndex, reads.preDelay);
+
+        if (b.fading)
+        {
+            const double w = b.fadeWeight[n];
+            b.preDelayed[n] = (1.0 - w) * from + w * readFractional (preDelayLine, preDelayMask, writeIndex, toReads.preDelay);
+        }
+        else
+        {
+            b.preDelayed[n] = from;
+        }
+    }
+
+    preDelayWriteIndex = (preDelayStart + count) & preDelayMask;
+
+    if (hasEarlyReflections)
+    {
+        const int earlyStart = earlyWriteIndex;
+
+        for (int i = 0; i < count; ++i)
+            earlyLine[(std::size_t) ((earlyStart + i) & earlyMask)] = flushBelow (b.preDelayed[(std::size_t) i], signalFlushLevel);
+
+        auto sumTaps = [&] (const TimingReads& timing, double* left, double* right)
+        {
+            for (int i = 0; i < count; ++i)
+            {
+                const int writeIndex = (earlyStart + i) & earlyMask;
+                double sumL = 0.0, sumR = 0.0;
+
+                for (int j = 0; j < timing.tapCount; ++j)
+                    sumL += timing.left[(std::size_t) j].gain * readFractional (earlyLine, earlyMask, writeIndex, timing.left[(std::size_t) j].delay);
+
+                for (int j = 0; j < timing.tapCount; ++j)
+                    sumR += timing.right[(std::size_t) j].gain * readFractional (earlyLine, earlyMask, writeIndex, timing.right[(std::size_t) j].delay);
+
+                left[i] = sumL;
+                right[i] = sumR;
+            }
+        };
+
+        if (b.fading)
+        {
+            sumTaps (reads, b.fromLeft.data(), b.fromRight.data());
+            sumTaps (toReads, b.earlyLeft.data(), b.earlyRight.data());
+
+            for (std::size_t n = 0; n < (std::size_t) count; ++n)
+            {
+                const double w = b.fadeWeight[n];
+                b.earlyLeft[n] = (1.0 - w) * b.fromLeft[n] + w * b.earlyLeft[n];
+                b.earlyRight[n] = (1.0 - w) * b.fromRight[n] + w * b.earlyRight[n];
+            }
+        }
+        else
+        {
+            sumTaps (reads, b.earlyLeft.data(), b.earlyRight.data());
+        }
+
+        earlyWriteIndex = (earlyStart + count) & earlyMask;
+
+        if (profile.diffuseEarlyReflections)
+        {
+            for (std::size_t n = 0; n < (std::size_t) count; ++n)
+            {
+                for (auto& stage : inputAllpassL)
+                    b.earlyLeft[n] = stage.process (b.earlyLeft[n]);
+
+                for (auto& stage : inputAllpassR)
+                    b.earlyRight[n] = stage.process (b.earlyRight[n]);
+            }
+        }
+    }
+    else
+    {
+        std::fill (b.earlyLeft.begin(), b.earlyLeft.begin() + count, 0.0);
+        std::fill (b.earlyRight.begin(), b.earlyRight.begin() + count, 0.0);
+    }
+
+    for (std::size_t n = 0; n < (std::size_t) count; ++n)
+    {
+        const double c = diffuser.process (b.preDelayed[n]);
+
+        // A quarter of the mid reflections joins the network input.
+        b.networkInput[n] = hasEarlyReflections ? c + ((b.earlyLeft[n] + b.earlyRight[n]) * 0.5) * 0.5 : c;
+    }
+
+    for (std::size_t n = 0; n < (std::size_t) count; ++n)
+        network.processSample (b.networkInput[n], b.networkLeft[n], b.networkRight[n]);
+
+    for (std::size_t n = 0; n < (std::size_t) count; ++n)
+    {
+        const double tiltedL = tiltHighStateL.process (tiltLowStateL.process ((b.networkLeft[n] + b.earlyLeft[n]) * wetGain, tiltLowShelf), tiltHighShelf);
+        const double tiltedR = tiltHighStateR.process (tiltLowStateR.process ((b.networkRight[n] + b.earlyRight[n]) * wetGain, tiltLowShelf), tiltHighShelf);
+        const double duckGain = b.duckGain[n];
+
+        double yL = b.echoLeft[n] + tiltedL;
+
+        if (duckGain != 1.0)
+            yL *= duckGain;
+
+        outL[n] = (float) flushBelow (yL, signalFlushLevel);
+
+        if (outR != nullptr)
+        {
+            double yR = b.echoRight[n] + tiltedR;
+
+            if (duckGain != 1.0)
+                yR *= duckGain;
+
+            outR[n] = (float) flushBelow (yR, signalFlushLevel);
+        }
+    }
+}
