@@ -102,7 +102,8 @@ GloamspirePanel::GloamspirePanel (GloamspireProcessor& processorToUse)
       echoKnob (ParvolundKnob::AccentKind::cyan),
       clearKnob (ParvolundKnob::AccentKind::lime),
       talkButton ("talkButton", "TALK", juce::String()),
-      infoBar (makeInfoBarConfig())
+      infoBar (makeInfoBarConfig()),
+      presetBar (processorToUse.presetSource)
 {
     setLookAndFeel (&lookAndFeel);
     badge = ParvolundTheme::createLogoBadge();
@@ -173,6 +174,9 @@ GloamspirePanel::GloamspirePanel (GloamspireProcessor& processorToUse)
     infoBar.repaint();
     addAndMakeVisible (infoBar);
 
+    presetBar.setComponentID ("presetBar");
+    addAndMakeVisible (presetBar);
+
     // Hover over any child must reach the help strip too.
     addMouseListener (this, true);
 
@@ -222,6 +226,7 @@ void GloamspirePanel::resized()
     reverbView.setBounds (Layout::reverbView);
     outMeter.setBounds (Layout::outMeter);
     infoBar.setBounds (Layout::infoBar);
+    presetBar.setBounds (Layout::presetBar);
 
     if (getWidth() > 0 && getHeight() > 0)
     {

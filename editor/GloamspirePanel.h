@@ -5,6 +5,7 @@
 #include "editor/InfoBar.h"
 #include "kit/ParvolundLookAndFeel.h"
 #include "kit/ParvolundTheme.h"
+#include "kit/PresetBar.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -170,6 +171,7 @@ private:
     ReverbView reverbView;
     GradientMeter outMeter;
     InfoBar infoBar;
+    parvolund::PresetBar presetBar;
 
     // Declared after the controls they bind, so they go first.
     std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> spaceAttachment;

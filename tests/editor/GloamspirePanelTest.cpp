@@ -143,6 +143,7 @@ TEST_F (GloamspirePanelTest, ChildrenSitAtTheirPlacesInStackingOrder)
         { "reverbView", { 208, 124, 416, 120 } },
         { "outMeter", { 656, 124, 40, 260 } },
         { "infoBar", { 12, 48, 696, 32 } },
+        { "presetBar", { 266, 10, 288, 24 } },
     };
 
     EXPECT_EQ (panel.getBounds(), juce::Rectangle<int> (0, 0, 720, 440));
@@ -279,7 +280,7 @@ TEST_F (GloamspirePanelTest, TheClearKnobIsLockedAtZeroWithoutAParameter)
     dispatchPendingMessages();
 
     EXPECT_EQ (clear->getValue(), 0.0);
-    EXPECT_EQ (panel.getNumChildComponents(), 15) << "no value field opened";
+    EXPECT_EQ (panel.getNumChildComponents(), 16) << "no value field opened";
     EXPECT_TRUE (host.events.empty());
 }
 
@@ -618,6 +619,7 @@ TEST_F (GloamspirePanelTest, TheMeterAndTheViewShowWhatTheProcessorReports)
     }
 
     const auto previousLevel = processor.getOutputLevelDb();
+    ASSERT_GE (std::abs (previousLevel - levelShownBefore), 1.0f) << "the tone must move the output level";
     editortest::RepaintCounter viewRepaints (*view);
     editortest::RepaintCounter meterRepaints (*meter);
     panel.timerCallback();
@@ -663,13 +665,13 @@ TEST_F (GloamspirePanelTest, TheMeterAndTheViewShowWhatTheProcessorReports)
             ASSERT_TRUE (editortest::pixelIs (shownView, x, y, expectedView.getPixelAt (x, y), 0));
 
     EXPECT_EQ (viewRepaints.count(), 1);
-    EXPECT_EQ (meterRepaints.count(), std::abs (previousLevel - levelShownBefore) >= 0.05f ? 1 : 0);
+    EXPECT_EQ (meterRepaints.count(), 1);
 
     // Ticks without new audio: the view is handed its histories again, the unchanged meter rests.
     panel.timerCallback();
     panel.timerCallback();
     EXPECT_EQ (viewRepaints.count(), 3);
-    EXPECT_EQ (meterRepaints.count(), std::abs (previousLevel - levelShownBefore) >= 0.05f ? 1 : 0);
+    EXPECT_EQ (meterRepaints.count(), 1);
 }
 
 TEST_F (GloamspirePanelTest, TheMeterRepaintsOnlyForAMoveOfAtLeastATwentiethOfADecibel)
