@@ -4,6 +4,7 @@
 #include "engine/Denormals.h"
 #include "engine/LineSizing.h"
 #include "engine/SeededDraws.h"
+#include "engine/VectorMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -167,87 +168,172 @@ void FeedbackDelayNetwork::hadamard16 (double* v)
 
 void FeedbackDelayNetwork::processSample (double input, double& outL, double& outR)
 {
+    processBlock (&input, &outL, &outR, 1);
+}
+
+namespace
+{
+/** The four interpolation points of one line, in memory order: the samples with delays i + 2,
+    i + 1, i and i - 1 around the read position's whole part i. */
+GLOAMSPIRE_ALWAYS_INLINE Double4 readPoints (const double* buffer, int mask, int r)
+{
+    const int start = (r - 2) & mask;
+
+    if (start <= mask - 3)
+        return load4 (buffer + start);
+
+    return Double4 { buffer[(r - 2) & mask], buffer[(r - 1) & mask], buffer[r & mask], buffer[(r + 1) & mask] };
+}
+
+/** One network over count samples. The sixteen lines run four at a time in vector lanes; every
+    lane does exactly the arithmetic of the line-by-line description, in the same order. */
+GLOAMSPIRE_VECTOR_CLONES
+void runNetwork (FeedbackDelayNetwork& network, const double* input, double* outL, double* outR, int count)
+{
     constexpr std::size_t n = (std::size_t) fdnLineCount;
+    constexpr std::size_t groups = n / 4;
 
     // A depth that is not a number acts as none.
-    const double depth = (modDepthMs > 0.0 ? modDepthMs : 0.0) * 0.001 * sampleRate;
+    const double depth = (network.modDepthMs > 0.0 ? network.modDepthMs : 0.0) * 0.001 * network.sampleRate;
+
+    alignas (32) double delay[n];
+    alignas (32) double upper[n];
+    double* buffers[n];
+    int masks[n];
+    int writeIndex[n];
 
     for (std::size_t k = 0; k < n; ++k)
     {
-        const double advanced = phase[k] + phaseIncrement[k];
-        phase[k] = advanced >= twoPi ? advanced - twoPi : advanced;
+        FdnLine& line = network.lines[k];
+        delay[k] = (double) network.delaySamples[k];
+        upper[k] = (double) (line.mask - readMargin);
+        buffers[k] = line.buffer.data();
+        masks[k] = line.mask;
+        writeIndex[k] = line.writeIndex;
     }
 
-    std::array<double, fdnLineCount> modulation;
+    for (int sample = 0; sample < count; ++sample)
+    {
+        alignas (32) double q[n];
+        Double4 decayed[groups];
+
+        for (std::size_t g = 0; g < groups; ++g)
+        {
+            const std::size_t k0 = 4 * g;
+
+            Double4 phase = load4 (&network.phase[k0]) + load4 (&network.phaseIncrement[k0]);
+            phase = phase >= twoPi ? phase - twoPi : phase;
+            store4 (&network.phase[k0], phase);
+
+            // Confined to the buffer whatever the shape (the comparisons also turn NaN into the limit).
+            const Double4 modulation = sineOfPhase (phase);
+            Double4 position = modulation * depth + load4 (&delay[k0]);
+            const Double4 limit = load4 (&upper[k0]);
+            position = position < limit ? position : limit;
+            position = position > (double) readMargin ? position : broadcast4 ((double) readMargin);
+
+            // The whole part (position is positive, below 2^31): round to nearest by adding 2^52,
+            // one less where that rounded up.
+            const Double4 shifted = position + 0x1p52;
+            const Double4 nearest = shifted - 0x1p52;
+            const Int4 roundedUp = nearest > position;
+            const Double4 whole = roundedUp != 0 ? nearest - 1.0 : nearest;
+            const Int4 wholeIndex = ((Int4) shifted - (Int4) broadcast4 (0x1p52)) + roundedUp;
+            const Double4 d = position - whole;
+
+            const Double4 w0 = -d * (d - 1.0) * (d - 2.0) / 6.0;
+            const Double4 w1 = (d + 1.0) * (d - 1.0) * (d - 2.0) / 2.0;
+            const Double4 w2 = -(d + 1.0) * d * (d - 2.0) / 2.0;
+            const Double4 w3 = (d + 1.0) * d * (d - 1.0) / 6.0;
+
+            Double4 points[4];
+
+            for (std::size_t j = 0; j < 4; ++j)
+            {
+                const std::size_t k = k0 + j;
+                points[j] = readPoints (buffers[k], masks[k], writeIndex[k] - (int) wholeIndex[j]);
+            }
+
+            // From one vector per line to one vector per point.
+            const Double4 evens01 = __builtin_shufflevector (points[0], points[1], 0, 4, 2, 6);
+            const Double4 odds01 = __builtin_shufflevector (points[0], points[1], 1, 5, 3, 7);
+            const Double4 evens23 = __builtin_shufflevector (points[2], points[3], 0, 4, 2, 6);
+            const Double4 odds23 = __builtin_shufflevector (points[2], points[3], 1, 5, 3, 7);
+            const Double4 afterNext = __builtin_shufflevector (evens01, evens23, 0, 1, 4, 5);
+            const Double4 at = __builtin_shufflevector (evens01, evens23, 2, 3, 6, 7);
+            const Double4 after = __builtin_shufflevector (odds01, odds23, 0, 1, 4, 5);
+            const Double4 before = __builtin_shufflevector (odds01, odds23, 2, 3, 6, 7);
+
+            const Double4 y = before * w0 + at * w1 + after * w2 + afterNext * w3;
+
+            const Double4 lowState = load4 (&network.lowState[k0]);
+            const Double4 lo = flushBelow4 ((y - lowState) * load4 (&network.lowCoeff[k0]) + lowState, networkFlushLevel);
+            store4 (&network.lowState[k0], lo);
+            const Double4 highState = load4 (&network.highState[k0]);
+            const Double4 hi = flushBelow4 ((y - highState) * load4 (&network.highCoeff[k0]) + highState, networkFlushLevel);
+            store4 (&network.highState[k0], hi);
+
+            decayed[g] = flushBelow4 (((y - lo) - (y - hi)) * load4 (&network.gainMid[k0]) + lo * load4 (&network.gainLow[k0]) + (y - hi) * load4 (&network.gainHigh[k0]), networkFlushLevel);
+            store4 (&q[k0], decayed[g]);
+        }
+
+        double left = q[0] * fdnFeedbackSigns[0];
+        double right = q[1] * fdnRightOutputSigns[0];
+
+        for (std::size_t j = 1; j < n / 2; ++j)
+        {
+            left += q[2 * j] * fdnFeedbackSigns[j];
+            right += q[2 * j + 1] * fdnRightOutputSigns[j];
+        }
+
+        outL[sample] = left * outputScale;
+        outR[sample] = right * outputScale;
+
+        // The Hadamard butterflies: pairs one and two apart inside each vector, four and eight
+        // apart between vectors, then the scale.
+        for (auto& v : decayed)
+        {
+            Double4 a = __builtin_shufflevector (v, v, 0, 0, 2, 2);
+            Double4 b = __builtin_shufflevector (v, v, 1, 1, 3, 3);
+            v = __builtin_shufflevector (a + b, a - b, 0, 5, 2, 7);
+            a = __builtin_shufflevector (v, v, 0, 1, 0, 1);
+            b = __builtin_shufflevector (v, v, 2, 3, 2, 3);
+            v = __builtin_shufflevector (a + b, a - b, 0, 1, 6, 7);
+        }
+
+        for (std::size_t g = 0; g < groups; g += 2)
+        {
+            const Double4 a = decayed[g], b = decayed[g + 1];
+            decayed[g] = a + b;
+            decayed[g + 1] = a - b;
+        }
+
+        for (std::size_t g = 0; g < 2; ++g)
+        {
+            const Double4 a = decayed[g], b = decayed[g + 2];
+            decayed[g] = a + b;
+            decayed[g + 2] = a - b;
+        }
+
+        alignas (32) double mixed[n];
+
+        for (std::size_t g = 0; g < groups; ++g)
+            store4 (&mixed[4 * g], decayed[g] * 0.25);
+
+        for (std::size_t k = 0; k < n; ++k)
+        {
+            const double feedback = flushBelow (fdnFeedbackSigns[k] * mixed[(std::size_t) fdnFeedbackPermutation[k]], networkFlushLevel);
+            buffers[k][writeIndex[k]] = (inputWeights[k] * input[sample] + feedback) + writeBiases[k];
+            writeIndex[k] = (writeIndex[k] + 1) & masks[k];
+        }
+    }
 
     for (std::size_t k = 0; k < n; ++k)
-        modulation[k] = std::sin (phase[k]);
+        network.lines[k].writeIndex = writeIndex[k];
+}
+} // namespace
 
-    // Read every line before any is written: the four points around the modulated position and
-    // the fraction between them.
-    std::array<double, fdnLineCount> fraction, before, at, after, afterNext;
-
-    for (std::size_t k = 0; k < n; ++k)
-    {
-        const FdnLine& line = lines[k];
-        const double upper = (double) (line.mask - readMargin);
-
-        // Confined to the buffer whatever the shape (the comparisons also turn NaN into the limit).
-        double position = modulation[k] * depth + (double) delaySamples[k];
-        position = position < upper ? position : upper;
-        position = position > (double) readMargin ? position : (double) readMargin;
-
-        // position is positive, so truncation is floor.
-        const int whole = (int) position;
-        fraction[k] = position - whole;
-
-        const double* buffer = line.buffer.data();
-        const int r = line.writeIndex - whole;
-        before[k] = buffer[(r + 1) & line.mask];
-        at[k] = buffer[r & line.mask];
-        after[k] = buffer[(r - 1) & line.mask];
-        afterNext[k] = buffer[(r - 2) & line.mask];
-    }
-
-    // Four-point Lagrange interpolation, then the three-band decay.
-    std::array<double, fdnLineCount> q;
-
-    for (std::size_t k = 0; k < n; ++k)
-    {
-        const double d = fraction[k];
-        const double y = before[k] * (-d * (d - 1.0) * (d - 2.0) / 6.0)
-                         + at[k] * ((d + 1.0) * (d - 1.0) * (d - 2.0) / 2.0)
-                         + after[k] * (-(d + 1.0) * d * (d - 2.0) / 2.0)
-                         + afterNext[k] * ((d + 1.0) * d * (d - 1.0) / 6.0);
-
-        const double lo = flushBelow ((y - lowState[k]) * lowCoeff[k] + lowState[k], networkFlushLevel);
-        lowState[k] = lo;
-        const double hi = flushBelow ((y - highState[k]) * highCoeff[k] + highState[k], networkFlushLevel);
-        highState[k] = hi;
-
-        q[k] = flushBelow (((y - lo) - (y - hi)) * gainMid[k] + lo * gainLow[k] + (y - hi) * gainHigh[k], networkFlushLevel);
-    }
-
-    double left = q[0] * fdnFeedbackSigns[0];
-    double right = q[1] * fdnRightOutputSigns[0];
-
-    for (std::size_t j = 1; j < n / 2; ++j)
-    {
-        left += q[2 * j] * fdnFeedbackSigns[j];
-        right += q[2 * j + 1] * fdnRightOutputSigns[j];
-    }
-
-    outL = left * outputScale;
-    outR = right * outputScale;
-
-    hadamardInPlace (q.data());
-
-    for (std::size_t k = 0; k < n; ++k)
-    {
-        const double feedback = flushBelow (fdnFeedbackSigns[k] * q[(std::size_t) fdnFeedbackPermutation[k]], networkFlushLevel);
-
-        FdnLine& line = lines[k];
-        line.buffer[(std::size_t) line.writeIndex] = (inputWeights[k] * input + feedback) + writeBiases[k];
-        line.writeIndex = (line.writeIndex + 1) & line.mask;
-    }
+void FeedbackDelayNetwork::processBlock (const double* input, double* outL, double* outR, int count)
+{
+    runNetwork (*this, input, outL, outR, count);
 }

@@ -2,6 +2,7 @@
 
 #include "engine/AllpassStage.h"
 #include "engine/Biquad.h"
+#include "engine/DelayLineRuns.h"
 #include "engine/EarlyReflections.h"
 #include "engine/FeedbackDelayNetwork.h"
 #include "engine/ReverbSettings.h"
@@ -227,8 +228,8 @@ struct ReverbEngine
         alignas (32) std::array<double, runLength> preDelayed {}; // pre-delay output, then diffused
         alignas (32) std::array<double, runLength> earlyLeft {};
         alignas (32) std::array<double, runLength> earlyRight {};
-        alignas (32) std::array<double, runLength> fromLeft {}; // reflections at the crossfade's old size
-        alignas (32) std::array<double, runLength> fromRight {};
+        alignas (32) std::array<double, runLength> newSizeLeft {}; // pre-delay and reflections at the crossfade's new size
+        alignas (32) std::array<double, runLength> newSizeRight {};
         alignas (32) std::array<double, runLength> networkInput {};
         alignas (32) std::array<double, runLength> networkLeft {};
         alignas (32) std::array<double, runLength> networkRight {};
@@ -236,20 +237,6 @@ struct ReverbEngine
     };
 
     RunBuffers runBuffers;
-
-    /** A read between two samples of a line: the whole delay and the fraction towards one more. */
-    struct FractionalDelay
-    {
-        int whole = 0;
-        double fraction = 0.0;
-    };
-
-    /** One early-reflection tap as read at one size. */
-    struct TapRead
-    {
-        FractionalDelay delay;
-        double gain = 0.0;
-    };
 
     /** The pre-delay and early-reflection reads of one scene at one size, worked out once when
       the size (or the scene) changes rather than for every sample. */

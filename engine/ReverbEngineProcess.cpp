@@ -26,15 +26,9 @@ double clamp01 (double value)
     return std::max (std::min (value, 1.0), 0.0);
 }
 
-ReverbEngine::FractionalDelay splitDelay (double d)
-{
-    const double whole = std::floor (d);
-    return { (int) whole, d - whole };
-}
-
 /** The read of line at a fractional delay relative to writeIndex: linear between the sample at the
     whole delay and the one before it. */
-double readFractional (const std::vector<double>& line, int mask, int writeIndex, ReverbEngine::FractionalDelay delay)
+double readFractional (const std::vector<double>& line, int mask, int writeIndex, FractionalDelay delay)
 {
     const int j = (writeIndex - delay.whole) & mask;
     return (1.0 - delay.fraction) * line[(std::size_t) j] + delay.fraction * line[(std::size_t) ((j - 1) & mask)];
@@ -315,20 +309,16 @@ void ReverbEngine::runReverbStages (int count, float* outL, float* outR)
     const TimingReads& reads = timingReadsFor (b.fading ? preDelayFadeFromSize : preDelaySize, nullptr);
     const TimingReads& toReads = b.fading ? timingReadsFor (preDelayFadeToSize, &reads) : reads;
 
-    for (int i = 0; i < count; ++i)
-    {
-        const auto n = (std::size_t) i;
-        const int writeIndex = (preDelayStart + i) & preDelayMask;
-        const double from = readFractional (preDelayLine, preDelayMask, writeIndex, reads.preDelay);
+    readRun (preDelayLine.data(), preDelayMask, preDelayStart, reads.preDelay, b.preDelayed.data(), count);
 
-        if (b.fading)
+    if (b.fading)
+    {
+        readRun (preDelayLine.data(), preDelayMask, preDelayStart, toReads.preDelay, b.newSizeLeft.data(), count);
+
+        for (std::size_t n = 0; n < (std::size_t) count; ++n)
         {
             const double w = b.fadeWeight[n];
-            b.preDelayed[n] = (1.0 - w) * from + w * readFractional (preDelayLine, preDelayMask, writeIndex, toReads.preDelay);
-        }
-        else
-        {
-            b.preDelayed[n] = from;
+            b.preDelayed[n] = (1.0 - w) * b.preDelayed[n] + w * b.newSizeLeft[n];
         }
     }
 
@@ -341,53 +331,31 @@ void ReverbEngine::runReverbStages (int count, float* outL, float* outR)
         for (int i = 0; i < count; ++i)
             earlyLine[(std::size_t) ((earlyStart + i) & earlyMask)] = flushBelow (b.preDelayed[(std::size_t) i], signalFlushLevel);
 
-        auto sumTaps = [&] (const TimingReads& timing, double* left, double* right)
-        {
-            for (int i = 0; i < count; ++i)
-            {
-                const int writeIndex = (earlyStart + i) & earlyMask;
-                double sumL = 0.0, sumR = 0.0;
-
-                for (int j = 0; j < timing.tapCount; ++j)
-                    sumL += timing.left[(std::size_t) j].gain * readFractional (earlyLine, earlyMask, writeIndex, timing.left[(std::size_t) j].delay);
-
-                for (int j = 0; j < timing.tapCount; ++j)
-                    sumR += timing.right[(std::size_t) j].gain * readFractional (earlyLine, earlyMask, writeIndex, timing.right[(std::size_t) j].delay);
-
-                left[i] = sumL;
-                right[i] = sumR;
-            }
-        };
+        sumTapsRun (earlyLine.data(), earlyMask, earlyStart, reads.left.data(), reads.tapCount, b.earlyLeft.data(), count);
+        sumTapsRun (earlyLine.data(), earlyMask, earlyStart, reads.right.data(), reads.tapCount, b.earlyRight.data(), count);
 
         if (b.fading)
         {
-            sumTaps (reads, b.fromLeft.data(), b.fromRight.data());
-            sumTaps (toReads, b.earlyLeft.data(), b.earlyRight.data());
+            sumTapsRun (earlyLine.data(), earlyMask, earlyStart, toReads.left.data(), toReads.tapCount, b.newSizeLeft.data(), count);
+            sumTapsRun (earlyLine.data(), earlyMask, earlyStart, toReads.right.data(), toReads.tapCount, b.newSizeRight.data(), count);
 
             for (std::size_t n = 0; n < (std::size_t) count; ++n)
             {
                 const double w = b.fadeWeight[n];
-                b.earlyLeft[n] = (1.0 - w) * b.fromLeft[n] + w * b.earlyLeft[n];
-                b.earlyRight[n] = (1.0 - w) * b.fromRight[n] + w * b.earlyRight[n];
+                b.earlyLeft[n] = (1.0 - w) * b.earlyLeft[n] + w * b.newSizeLeft[n];
+                b.earlyRight[n] = (1.0 - w) * b.earlyRight[n] + w * b.newSizeRight[n];
             }
-        }
-        else
-        {
-            sumTaps (reads, b.earlyLeft.data(), b.earlyRight.data());
         }
 
         earlyWriteIndex = (earlyStart + count) & earlyMask;
 
         if (profile.diffuseEarlyReflections)
         {
-            for (std::size_t n = 0; n < (std::size_t) count; ++n)
-            {
-                for (auto& stage : inputAllpassL)
-                    b.earlyLeft[n] = stage.process (b.earlyLeft[n]);
+            for (auto& stage : inputAllpassL)
+                stage.processRun (b.earlyLeft.data(), count);
 
-                for (auto& stage : inputAllpassR)
-                    b.earlyRight[n] = stage.process (b.earlyRight[n]);
-            }
+            for (auto& stage : inputAllpassR)
+                stage.processRun (b.earlyRight.data(), count);
         }
     }
     else
@@ -396,16 +364,13 @@ void ReverbEngine::runReverbStages (int count, float* outL, float* outR)
         std::fill (b.earlyRight.begin(), b.earlyRight.begin() + count, 0.0);
     }
 
-    for (std::size_t n = 0; n < (std::size_t) count; ++n)
-    {
-        const double c = diffuser.process (b.preDelayed[n]);
+    diffuser.processRun (b.preDelayed.data(), count);
 
-        // A quarter of the mid reflections joins the network input.
-        b.networkInput[n] = hasEarlyReflections ? c + ((b.earlyLeft[n] + b.earlyRight[n]) * 0.5) * 0.5 : c;
-    }
-
+    // A quarter of the mid reflections joins the network input.
     for (std::size_t n = 0; n < (std::size_t) count; ++n)
-        network.processSample (b.networkInput[n], b.networkLeft[n], b.networkRight[n]);
+        b.networkInput[n] = hasEarlyReflections ? b.preDelayed[n] + ((b.earlyLeft[n] + b.earlyRight[n]) * 0.5) * 0.5 : b.preDelayed[n];
+
+    network.processBlock (b.networkInput.data(), b.networkLeft.data(), b.networkRight.data(), count);
 
     for (std::size_t n = 0; n < (std::size_t) count; ++n)
     {
