@@ -14,17 +14,11 @@ GLOAMSPIRE_ALWAYS_INLINE double readAt (const double* line, int mask, int j, dou
 
 // Sums are kept for this many samples at once, in vector registers across the taps.
 constexpr int samplesPerPass = 16;
-} // namespace
 
-FractionalDelay splitDelay (double d)
+template <int lanes>
+GLOAMSPIRE_ALWAYS_INLINE void readRunLanes (const double* line, int mask, int start, FractionalDelay delay, double* out, int count)
 {
-    const double whole = std::floor (d);
-    return { (int) whole, d - whole };
-}
-
-GLOAMSPIRE_VECTOR_CLONES
-void readRun (const double* line, int mask, int start, FractionalDelay delay, double* out, int count)
-{
+    typedef typename VectorOf<lanes>::Double V;
     const double fraction = delay.fraction;
     const double rest = 1.0 - fraction;
     const int first = (start - delay.whole) & mask;
@@ -35,22 +29,27 @@ void readRun (const double* line, int mask, int start, FractionalDelay delay, do
     {
         const double* p = line + first;
 
-        for (; n + 4 <= count; n += 4)
-            store4 (out + n, rest * load4 (p + n) + fraction * load4 (p + n - 1));
+        for (; n + lanes <= count; n += lanes)
+            storeVector (out + n, rest * loadVector<V> (p + n) + fraction * loadVector<V> (p + n - 1));
     }
 
     for (; n < count; ++n)
         out[n] = readAt (line, mask, (first + n) & mask, fraction);
 }
 
-GLOAMSPIRE_VECTOR_CLONES
-void sumTapsRun (const double* line, int mask, int start, const TapRead* taps, int tapCount, double* out, int count)
+template <int lanes>
+GLOAMSPIRE_ALWAYS_INLINE void sumTapsRunLanes (const double* line, int mask, int start, const TapRead* taps, int tapCount, double* out, int count)
 {
+    typedef typename VectorOf<lanes>::Double V;
+    constexpr auto sums = (std::size_t) (samplesPerPass / lanes);
     int n = 0;
 
     for (; n + samplesPerPass <= count; n += samplesPerPass)
     {
-        Double4 sum0 = broadcast4 (0.0), sum1 = sum0, sum2 = sum0, sum3 = sum0;
+        V sum[sums];
+
+        for (auto& s : sum)
+            s = broadcastVector<V> (0.0);
 
         for (int t = 0; t < tapCount; ++t)
         {
@@ -62,29 +61,24 @@ void sumTapsRun (const double* line, int mask, int start, const TapRead* taps, i
             if (first >= 1 && first + samplesPerPass - 1 <= mask)
             {
                 const double* p = line + first;
-                sum0 += gain * (rest * load4 (p) + fraction * load4 (p - 1));
-                sum1 += gain * (rest * load4 (p + 4) + fraction * load4 (p + 3));
-                sum2 += gain * (rest * load4 (p + 8) + fraction * load4 (p + 7));
-                sum3 += gain * (rest * load4 (p + 12) + fraction * load4 (p + 11));
+
+                for (std::size_t i = 0; i < sums; ++i)
+                    sum[i] += gain * (rest * loadVector<V> (p + i * lanes) + fraction * loadVector<V> (p + i * lanes - 1));
             }
             else
             {
-                alignas (32) double reads[samplesPerPass];
+                alignas (64) double reads[samplesPerPass];
 
                 for (int k = 0; k < samplesPerPass; ++k)
                     reads[k] = readAt (line, mask, (first + k) & mask, fraction);
 
-                sum0 += gain * load4 (reads);
-                sum1 += gain * load4 (reads + 4);
-                sum2 += gain * load4 (reads + 8);
-                sum3 += gain * load4 (reads + 12);
+                for (std::size_t i = 0; i < sums; ++i)
+                    sum[i] += gain * loadVector<V> (reads + i * lanes);
             }
         }
 
-        store4 (out + n, sum0);
-        store4 (out + n + 4, sum1);
-        store4 (out + n + 8, sum2);
-        store4 (out + n + 12, sum3);
+        for (std::size_t i = 0; i < sums; ++i)
+            storeVector (out + n + (int) i * lanes, sum[i]);
     }
 
     for (; n < count; ++n)
@@ -96,4 +90,81 @@ void sumTapsRun (const double* line, int mask, int start, const TapRead* taps, i
 
         out[n] = sum;
     }
+}
+
+void readRunBaseline (const double* line, int mask, int start, FractionalDelay delay, double* out, int count)
+{
+    readRunLanes<4> (line, mask, start, delay, out, count);
+}
+
+void sumTapsRunBaseline (const double* line, int mask, int start, const TapRead* taps, int tapCount, double* out, int count)
+{
+    sumTapsRunLanes<4> (line, mask, start, taps, tapCount, out, count);
+}
+
+#if GLOAMSPIRE_HAS_WIDE_VERSIONS
+GLOAMSPIRE_TARGET_AVX2
+void readRunAvx2 (const double* line, int mask, int start, FractionalDelay delay, double* out, int count)
+{
+    readRunLanes<4> (line, mask, start, delay, out, count);
+}
+
+GLOAMSPIRE_TARGET_AVX2
+void sumTapsRunAvx2 (const double* line, int mask, int start, const TapRead* taps, int tapCount, double* out, int count)
+{
+    sumTapsRunLanes<4> (line, mask, start, taps, tapCount, out, count);
+}
+
+GLOAMSPIRE_TARGET_AVX512
+void readRunAvx512 (const double* line, int mask, int start, FractionalDelay delay, double* out, int count)
+{
+    readRunLanes<8> (line, mask, start, delay, out, count);
+}
+
+GLOAMSPIRE_TARGET_AVX512
+void sumTapsRunAvx512 (const double* line, int mask, int start, const TapRead* taps, int tapCount, double* out, int count)
+{
+    sumTapsRunLanes<8> (line, mask, start, taps, tapCount, out, count);
+}
+#endif
+} // namespace
+
+FractionalDelay splitDelay (double d)
+{
+    const double whole = std::floor (d);
+    return { (int) whole, d - whole };
+}
+
+void readRun (const double* line, int mask, int start, FractionalDelay delay, double* out, int count)
+{
+#if GLOAMSPIRE_HAS_WIDE_VERSIONS
+    switch (fastestVectorInstructions())
+    {
+        case VectorInstructions::avx512:
+            return readRunAvx512 (line, mask, start, delay, out, count);
+        case VectorInstructions::avx2:
+            return readRunAvx2 (line, mask, start, delay, out, count);
+        case VectorInstructions::baseline:
+            break;
+    }
+#endif
+
+    readRunBaseline (line, mask, start, delay, out, count);
+}
+
+void sumTapsRun (const double* line, int mask, int start, const TapRead* taps, int tapCount, double* out, int count)
+{
+#if GLOAMSPIRE_HAS_WIDE_VERSIONS
+    switch (fastestVectorInstructions())
+    {
+        case VectorInstructions::avx512:
+            return sumTapsRunAvx512 (line, mask, start, taps, tapCount, out, count);
+        case VectorInstructions::avx2:
+            return sumTapsRunAvx2 (line, mask, start, taps, tapCount, out, count);
+        case VectorInstructions::baseline:
+            break;
+    }
+#endif
+
+    sumTapsRunBaseline (line, mask, start, taps, tapCount, out, count);
 }

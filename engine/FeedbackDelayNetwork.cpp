@@ -173,167 +173,391 @@ void FeedbackDelayNetwork::processSample (double input, double& outL, double& ou
 
 namespace
 {
-/** The four interpolation points of one line, in memory order: the samples with delays i + 2,
-    i + 1, i and i - 1 around the read position's whole part i. */
-GLOAMSPIRE_ALWAYS_INLINE Double4 readPoints (const double* buffer, int mask, int r)
+// The network runs in passes of at most this many samples. Within a pass every line is read for
+// all of the pass's samples before any of them is written, which gives the same values as
+// sample by sample because a pass is never longer than the shortest distance a read reaches back.
+constexpr int passLength = 32;
+
+/** The Hadamard butterflies between lanes h apart inside every vector. */
+template <int h, typename V>
+GLOAMSPIRE_ALWAYS_INLINE V butterflyInside (V v)
 {
-    const int start = (r - 2) & mask;
+    constexpr int lanes = (int) (sizeof (V) / sizeof (double));
 
-    if (start <= mask - 3)
-        return load4 (buffer + start);
-
-    return Double4 { buffer[(r - 2) & mask], buffer[(r - 1) & mask], buffer[r & mask], buffer[(r + 1) & mask] };
+    if constexpr (lanes == 4 && h == 1)
+    {
+        const V a = __builtin_shufflevector (v, v, 0, 0, 2, 2);
+        const V b = __builtin_shufflevector (v, v, 1, 1, 3, 3);
+        return __builtin_shufflevector (a + b, a - b, 0, 5, 2, 7);
+    }
+    else if constexpr (lanes == 4 && h == 2)
+    {
+        const V a = __builtin_shufflevector (v, v, 0, 1, 0, 1);
+        const V b = __builtin_shufflevector (v, v, 2, 3, 2, 3);
+        return __builtin_shufflevector (a + b, a - b, 0, 1, 6, 7);
+    }
+    else if constexpr (lanes == 8 && h == 1)
+    {
+        const V a = __builtin_shufflevector (v, v, 0, 0, 2, 2, 4, 4, 6, 6);
+        const V b = __builtin_shufflevector (v, v, 1, 1, 3, 3, 5, 5, 7, 7);
+        return __builtin_shufflevector (a + b, a - b, 0, 9, 2, 11, 4, 13, 6, 15);
+    }
+    else if constexpr (lanes == 8 && h == 2)
+    {
+        const V a = __builtin_shufflevector (v, v, 0, 1, 0, 1, 4, 5, 4, 5);
+        const V b = __builtin_shufflevector (v, v, 2, 3, 2, 3, 6, 7, 6, 7);
+        return __builtin_shufflevector (a + b, a - b, 0, 1, 10, 11, 4, 5, 14, 15);
+    }
+    else
+    {
+        static_assert (lanes == 8 && h == 4);
+        const V a = __builtin_shufflevector (v, v, 0, 1, 2, 3, 0, 1, 2, 3);
+        const V b = __builtin_shufflevector (v, v, 4, 5, 6, 7, 4, 5, 6, 7);
+        return __builtin_shufflevector (a + b, a - b, 0, 1, 2, 3, 12, 13, 14, 15);
+    }
 }
 
-/** One network over count samples. The sixteen lines run four at a time in vector lanes; every
-    lane does exactly the arithmetic of the line-by-line description, in the same order. */
-GLOAMSPIRE_VECTOR_CLONES
-void runNetwork (FeedbackDelayNetwork& network, const double* input, double* outL, double* outR, int count)
+/** hadamard16 on sixteen values held lanes-wide, without the final scale. */
+template <typename V, std::size_t groups>
+GLOAMSPIRE_ALWAYS_INLINE void hadamardLanes (V (&v)[groups])
 {
-    constexpr std::size_t n = (std::size_t) fdnLineCount;
-    constexpr std::size_t groups = n / 4;
+    for (auto& x : v)
+    {
+        x = butterflyInside<1> (x);
+        x = butterflyInside<2> (x);
+
+        if constexpr (groups == 2)
+            x = butterflyInside<4> (x);
+    }
+
+    for (std::size_t h = 1; h < groups; h *= 2)
+    {
+        for (std::size_t block = 0; block < groups; block += 2 * h)
+        {
+            for (std::size_t g = block; g < block + h; ++g)
+            {
+                const V a = v[g], b = v[g + h];
+                v[g] = a + b;
+                v[g + h] = a - b;
+            }
+        }
+    }
+}
+
+/** Whether every lane of v holds the same value. */
+template <typename Int>
+GLOAMSPIRE_ALWAYS_INLINE bool lanesAgree (Int v)
+{
+    constexpr int lanes = (int) (sizeof (Int) / sizeof (std::int64_t));
+    std::int64_t spread = 0;
+
+    for (int m = 1; m < lanes; ++m)
+        spread |= v[m] ^ v[0];
+
+    return spread == 0;
+}
+
+/** The interpolated reads of one line for lanes * count consecutive samples: values holds their
+    modulation phases on the way in and the reads on the way out; sample t of them is written at
+    writeIndex + t. */
+template <typename V, std::size_t count>
+GLOAMSPIRE_ALWAYS_INLINE void interpolateReads (double* values, const double* buffer, int mask, int writeIndex, double depth, double delay, double upper)
+{
+    typedef decltype (V {} < V {}) Int;
+    constexpr int lanes = (int) (sizeof (V) / sizeof (double));
+
+    V position[count];
+
+    for (std::size_t i = 0; i < count; ++i)
+        position[i] = loadVector<V> (values + i * (std::size_t) lanes);
+
+    sinesOfPhases (position);
+
+    V d[count];
+    Int wholeIndex[count];
+
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        // Confined to the buffer whatever the shape (the comparisons also turn NaN into the limit).
+        V p = position[i] * depth + delay;
+        p = p < upper ? p : broadcastVector<V> (upper);
+        p = p > (double) readMargin ? p : broadcastVector<V> ((double) readMargin);
+
+        // The whole part (p is positive, below 2^31): round to nearest by adding 2^52, one less
+        // where that rounded up.
+        const V shifted = p + 0x1p52;
+        const V nearest = shifted - 0x1p52;
+        const Int roundedUp = nearest > p;
+        const V whole = roundedUp != 0 ? nearest - 1.0 : nearest;
+        wholeIndex[i] = ((Int) shifted - (Int) broadcastVector<V> (0x1p52)) + roundedUp;
+        d[i] = p - whole;
+    }
+
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        const V di = d[i];
+        const V w0 = -di * (di - 1.0) * (di - 2.0) / 6.0;
+        const V w1 = (di + 1.0) * (di - 1.0) * (di - 2.0) / 2.0;
+        const V w2 = -(di + 1.0) * di * (di - 2.0) / 2.0;
+        const V w3 = (di + 1.0) * di * (di - 1.0) / 6.0;
+
+        // The four points of sample t lie at r - 2 .. r + 1 with r = writeIndex + t - whole. When
+        // the whole parts of the lanes agree and nothing wraps, each point's lanes are
+        // neighbouring slots.
+        const int first = writeIndex + (int) i * lanes - (int) wholeIndex[i][0] - 2;
+        V afterNext, after, at, before;
+
+        if (lanesAgree (wholeIndex[i]) && (first & mask) == first && first + lanes + 2 <= mask)
+        {
+            afterNext = loadVector<V> (buffer + first);
+            after = loadVector<V> (buffer + first + 1);
+            at = loadVector<V> (buffer + first + 2);
+            before = loadVector<V> (buffer + first + 3);
+        }
+        else
+        {
+            for (int m = 0; m < lanes; ++m)
+            {
+                const int r = writeIndex + (int) i * lanes + m - (int) wholeIndex[i][m];
+                afterNext[m] = buffer[(r - 2) & mask];
+                after[m] = buffer[(r - 1) & mask];
+                at[m] = buffer[r & mask];
+                before[m] = buffer[(r + 1) & mask];
+            }
+        }
+
+        storeVector (values + i * (std::size_t) lanes, before * w0 + at * w1 + after * w2 + afterNext * w3);
+    }
+}
+
+/** One network over count samples, with lanes doubles to a vector. In the first part of a pass the
+    lanes hold one line's consecutive samples (modulation, read position and interpolated read);
+    in the second they hold sixteen lines' values of one sample (band filters, decay, mix and
+    feedback). Every lane does exactly the arithmetic of the line-by-line description, in the same
+    order. */
+template <int lanes>
+GLOAMSPIRE_ALWAYS_INLINE void runNetworkLanes (FeedbackDelayNetwork& network, const double* input, double* outL, double* outR, int count)
+{
+    typedef typename VectorOf<lanes>::Double V;
+    constexpr int n = fdnLineCount;
+    constexpr int groups = n / lanes;
+    constexpr std::size_t vectorsPerStep = 4;
+    constexpr int step = lanes * (int) vectorsPerStep;
+    constexpr auto groupCount = (std::size_t) groups;
 
     // A depth that is not a number acts as none.
     const double depth = (network.modDepthMs > 0.0 ? network.modDepthMs : 0.0) * 0.001 * network.sampleRate;
 
-    alignas (32) double delay[n];
-    alignas (32) double upper[n];
+    alignas (64) double delay[n];
+    alignas (64) double upper[n];
     double* buffers[n];
     int masks[n];
     int writeIndex[n];
+    int pass = passLength;
 
-    for (std::size_t k = 0; k < n; ++k)
+    for (int k = 0; k < n; ++k)
     {
-        FdnLine& line = network.lines[k];
-        delay[k] = (double) network.delaySamples[k];
+        FdnLine& line = network.lines[(std::size_t) k];
+        delay[k] = (double) network.delaySamples[(std::size_t) k];
         upper[k] = (double) (line.mask - readMargin);
         buffers[k] = line.buffer.data();
         masks[k] = line.mask;
         writeIndex[k] = line.writeIndex;
+
+        // The read position never falls below this (the sine is at least -1), and a read reaches
+        // back at least to one sample after its whole part.
+        const double lowest = std::max (std::min (delay[k] - depth, upper[k]), (double) readMargin);
+        pass = std::min (pass, (int) lowest - 2);
     }
 
-    for (int sample = 0; sample < count; ++sample)
+    V feedbackSigns[groupCount], inputWeightLanes[groupCount], biasLanes[groupCount];
+
+    for (int g = 0; g < groups; ++g)
     {
-        alignas (32) double q[n];
-        Double4 decayed[groups];
-
-        for (std::size_t g = 0; g < groups; ++g)
+        for (int m = 0; m < lanes; ++m)
         {
-            const std::size_t k0 = 4 * g;
+            feedbackSigns[g][m] = fdnFeedbackSigns[(std::size_t) (g * lanes + m)];
+            inputWeightLanes[g][m] = inputWeights[(std::size_t) (g * lanes + m)];
+            biasLanes[g][m] = writeBiases[(std::size_t) (g * lanes + m)];
+        }
+    }
 
-            Double4 phase = load4 (&network.phase[k0]) + load4 (&network.phaseIncrement[k0]);
-            phase = phase >= twoPi ? phase - twoPi : phase;
-            store4 (&network.phase[k0], phase);
+    alignas (64) double byLine[n][passLength + 32];
+    alignas (64) double bySample[passLength][n];
 
-            // Confined to the buffer whatever the shape (the comparisons also turn NaN into the limit).
-            const Double4 modulation = sineOfPhase (phase);
-            Double4 position = modulation * depth + load4 (&delay[k0]);
-            const Double4 limit = load4 (&upper[k0]);
-            position = position < limit ? position : limit;
-            position = position > (double) readMargin ? position : broadcast4 ((double) readMargin);
+    for (int done = 0; done < count; done += pass)
+    {
+        const int length = std::min (pass, count - done);
+        const int padded = (length + step - 1) / step * step;
 
-            // The whole part (position is positive, below 2^31): round to nearest by adding 2^52,
-            // one less where that rounded up.
-            const Double4 shifted = position + 0x1p52;
-            const Double4 nearest = shifted - 0x1p52;
-            const Int4 roundedUp = nearest > position;
-            const Double4 whole = roundedUp != 0 ? nearest - 1.0 : nearest;
-            const Int4 wholeIndex = ((Int4) shifted - (Int4) broadcast4 (0x1p52)) + roundedUp;
-            const Double4 d = position - whole;
-
-            const Double4 w0 = -d * (d - 1.0) * (d - 2.0) / 6.0;
-            const Double4 w1 = (d + 1.0) * (d - 1.0) * (d - 2.0) / 2.0;
-            const Double4 w2 = -(d + 1.0) * d * (d - 2.0) / 2.0;
-            const Double4 w3 = (d + 1.0) * d * (d - 1.0) / 6.0;
-
-            Double4 points[4];
-
-            for (std::size_t j = 0; j < 4; ++j)
+        // Phases, sample by sample, then by line (the last one repeated to fill the vectors).
+        for (int t = 0; t < length; ++t)
+        {
+            for (int g = 0; g < groups; ++g)
             {
-                const std::size_t k = k0 + j;
-                points[j] = readPoints (buffers[k], masks[k], writeIndex[k] - (int) wholeIndex[j]);
+                const int k0 = g * lanes;
+                V phase = loadVector<V> (&network.phase[(std::size_t) k0]) + loadVector<V> (&network.phaseIncrement[(std::size_t) k0]);
+
+                // A phase wraps only once in tens of thousands of samples; the test on all lanes
+                // keeps the select out of the phase's chain from one sample to the next.
+                if (anyLane (phase >= twoPi))
+                    phase = phase >= twoPi ? phase - twoPi : phase;
+
+                storeVector (&network.phase[(std::size_t) k0], phase);
+                storeVector (&bySample[t][k0], phase);
+            }
+        }
+
+        for (int k = 0; k < n; ++k)
+        {
+            for (int t = 0; t < length; ++t)
+                byLine[k][t] = bySample[t][k];
+
+            for (int t = length; t < padded; ++t)
+                byLine[k][t] = bySample[length - 1][k];
+        }
+
+        // Each line's interpolated reads for the pass, over its consecutive samples.
+        for (int k = 0; k < n; ++k)
+            for (int t = 0; t < padded; t += step)
+                interpolateReads<V, vectorsPerStep> (&byLine[k][t], buffers[k], masks[k], writeIndex[k] + t, depth, delay[k], upper[k]);
+
+        for (int t = 0; t < length; ++t)
+            for (int k = 0; k < n; ++k)
+                bySample[t][k] = byLine[k][t];
+
+        // Band decay, outputs, mix and feedback, sample by sample over all lines.
+        V lowStates[groupCount], highStates[groupCount];
+
+        for (std::size_t g = 0; g < groupCount; ++g)
+        {
+            lowStates[g] = loadVector<V> (&network.lowState[g * (std::size_t) lanes]);
+            highStates[g] = loadVector<V> (&network.highState[g * (std::size_t) lanes]);
+        }
+
+        for (int t = 0; t < length; ++t)
+        {
+            V decayed[groupCount];
+            alignas (64) double q[n];
+
+            for (int g = 0; g < groups; ++g)
+            {
+                const auto k0 = (std::size_t) (g * lanes);
+                const V y = loadVector<V> (&bySample[t][k0]);
+
+                const V lo = flushBelowVector ((y - lowStates[g]) * loadVector<V> (&network.lowCoeff[k0]) + lowStates[g], networkFlushLevel);
+                lowStates[g] = lo;
+                const V hi = flushBelowVector ((y - highStates[g]) * loadVector<V> (&network.highCoeff[k0]) + highStates[g], networkFlushLevel);
+                highStates[g] = hi;
+
+                decayed[g] = flushBelowVector (((y - lo) - (y - hi)) * loadVector<V> (&network.gainMid[k0]) + lo * loadVector<V> (&network.gainLow[k0]) + (y - hi) * loadVector<V> (&network.gainHigh[k0]), networkFlushLevel);
+                storeVector (&q[k0], decayed[g]);
             }
 
-            // From one vector per line to one vector per point.
-            const Double4 evens01 = __builtin_shufflevector (points[0], points[1], 0, 4, 2, 6);
-            const Double4 odds01 = __builtin_shufflevector (points[0], points[1], 1, 5, 3, 7);
-            const Double4 evens23 = __builtin_shufflevector (points[2], points[3], 0, 4, 2, 6);
-            const Double4 odds23 = __builtin_shufflevector (points[2], points[3], 1, 5, 3, 7);
-            const Double4 afterNext = __builtin_shufflevector (evens01, evens23, 0, 1, 4, 5);
-            const Double4 at = __builtin_shufflevector (evens01, evens23, 2, 3, 6, 7);
-            const Double4 after = __builtin_shufflevector (odds01, odds23, 0, 1, 4, 5);
-            const Double4 before = __builtin_shufflevector (odds01, odds23, 2, 3, 6, 7);
+            double left = q[0] * fdnFeedbackSigns[0];
+            double right = q[1] * fdnRightOutputSigns[0];
 
-            const Double4 y = before * w0 + at * w1 + after * w2 + afterNext * w3;
+            for (std::size_t j = 1; j < (std::size_t) n / 2; ++j)
+            {
+                left += q[2 * j] * fdnFeedbackSigns[j];
+                right += q[2 * j + 1] * fdnRightOutputSigns[j];
+            }
 
-            const Double4 lowState = load4 (&network.lowState[k0]);
-            const Double4 lo = flushBelow4 ((y - lowState) * load4 (&network.lowCoeff[k0]) + lowState, networkFlushLevel);
-            store4 (&network.lowState[k0], lo);
-            const Double4 highState = load4 (&network.highState[k0]);
-            const Double4 hi = flushBelow4 ((y - highState) * load4 (&network.highCoeff[k0]) + highState, networkFlushLevel);
-            store4 (&network.highState[k0], hi);
+            outL[done + t] = left * outputScale;
+            outR[done + t] = right * outputScale;
 
-            decayed[g] = flushBelow4 (((y - lo) - (y - hi)) * load4 (&network.gainMid[k0]) + lo * load4 (&network.gainLow[k0]) + (y - hi) * load4 (&network.gainHigh[k0]), networkFlushLevel);
-            store4 (&q[k0], decayed[g]);
+            hadamardLanes (decayed);
+
+            V feedback[groupCount];
+
+            if constexpr (lanes == 8)
+            {
+                const V a = decayed[0] * 0.25, b = decayed[1] * 0.25;
+                feedback[0] = __builtin_shufflevector (a, b, 5, 12, 3, 9, 14, 0, 7, 10);
+                feedback[1] = __builtin_shufflevector (a, b, 2, 15, 8, 1, 11, 6, 13, 4);
+            }
+            else
+            {
+                alignas (64) double mixed[n];
+
+                for (int g = 0; g < groups; ++g)
+                    storeVector (&mixed[g * lanes], decayed[g] * 0.25);
+
+                for (int g = 0; g < groups; ++g)
+                    for (int m = 0; m < lanes; ++m)
+                        feedback[g][m] = mixed[fdnFeedbackPermutation[(std::size_t) (g * lanes + m)]];
+            }
+
+            const double x = input[done + t];
+
+            for (int g = 0; g < groups; ++g)
+                storeVector (&bySample[t][g * lanes], (inputWeightLanes[g] * x + flushBelowVector (feedbackSigns[g] * feedback[g], networkFlushLevel)) + biasLanes[g]);
         }
 
-        double left = q[0] * fdnFeedbackSigns[0];
-        double right = q[1] * fdnRightOutputSigns[0];
-
-        for (std::size_t j = 1; j < n / 2; ++j)
+        for (std::size_t g = 0; g < groupCount; ++g)
         {
-            left += q[2 * j] * fdnFeedbackSigns[j];
-            right += q[2 * j + 1] * fdnRightOutputSigns[j];
+            storeVector (&network.lowState[g * (std::size_t) lanes], lowStates[g]);
+            storeVector (&network.highState[g * (std::size_t) lanes], highStates[g]);
         }
 
-        outL[sample] = left * outputScale;
-        outR[sample] = right * outputScale;
-
-        // The Hadamard butterflies: pairs one and two apart inside each vector, four and eight
-        // apart between vectors, then the scale.
-        for (auto& v : decayed)
+        // The pass's writes, line by line.
+        for (int k = 0; k < n; ++k)
         {
-            Double4 a = __builtin_shufflevector (v, v, 0, 0, 2, 2);
-            Double4 b = __builtin_shufflevector (v, v, 1, 1, 3, 3);
-            v = __builtin_shufflevector (a + b, a - b, 0, 5, 2, 7);
-            a = __builtin_shufflevector (v, v, 0, 1, 0, 1);
-            b = __builtin_shufflevector (v, v, 2, 3, 2, 3);
-            v = __builtin_shufflevector (a + b, a - b, 0, 1, 6, 7);
-        }
+            double* buffer = buffers[k];
+            const int mask = masks[k];
 
-        for (std::size_t g = 0; g < groups; g += 2)
-        {
-            const Double4 a = decayed[g], b = decayed[g + 1];
-            decayed[g] = a + b;
-            decayed[g + 1] = a - b;
-        }
+            for (int t = 0; t < length; ++t)
+                buffer[(writeIndex[k] + t) & mask] = bySample[t][k];
 
-        for (std::size_t g = 0; g < 2; ++g)
-        {
-            const Double4 a = decayed[g], b = decayed[g + 2];
-            decayed[g] = a + b;
-            decayed[g + 2] = a - b;
-        }
-
-        alignas (32) double mixed[n];
-
-        for (std::size_t g = 0; g < groups; ++g)
-            store4 (&mixed[4 * g], decayed[g] * 0.25);
-
-        for (std::size_t k = 0; k < n; ++k)
-        {
-            const double feedback = flushBelow (fdnFeedbackSigns[k] * mixed[(std::size_t) fdnFeedbackPermutation[k]], networkFlushLevel);
-            buffers[k][writeIndex[k]] = (inputWeights[k] * input[sample] + feedback) + writeBiases[k];
-            writeIndex[k] = (writeIndex[k] + 1) & masks[k];
+            writeIndex[k] = (writeIndex[k] + length) & mask;
         }
     }
 
-    for (std::size_t k = 0; k < n; ++k)
-        network.lines[k].writeIndex = writeIndex[k];
+    for (int k = 0; k < n; ++k)
+        network.lines[(std::size_t) k].writeIndex = writeIndex[k];
 }
+
+void runNetworkBaseline (FeedbackDelayNetwork& network, const double* input, double* outL, double* outR, int count)
+{
+    runNetworkLanes<4> (network, input, outL, outR, count);
+}
+
+#if GLOAMSPIRE_HAS_WIDE_VERSIONS
+GLOAMSPIRE_TARGET_AVX2
+void runNetworkAvx2 (FeedbackDelayNetwork& network, const double* input, double* outL, double* outR, int count)
+{
+    runNetworkLanes<4> (network, input, outL, outR, count);
+}
+
+GLOAMSPIRE_TARGET_AVX512
+void runNetworkAvx512 (FeedbackDelayNetwork& network, const double* input, double* outL, double* outR, int count)
+{
+    runNetworkLanes<8> (network, input, outL, outR, count);
+}
+#endif
 } // namespace
 
 void FeedbackDelayNetwork::processBlock (const double* input, double* outL, double* outR, int count)
 {
-    runNetwork (*this, input, outL, outR, count);
+    processBlockWith (fastestVectorInstructions(), input, outL, outR, count);
+}
+
+void FeedbackDelayNetwork::processBlockWith (VectorInstructions instructions, const double* input, double* outL, double* outR, int count)
+{
+#if GLOAMSPIRE_HAS_WIDE_VERSIONS
+    if (instructions == VectorInstructions::avx512)
+    {
+        runNetworkAvx512 (*this, input, outL, outR, count);
+        return;
+    }
+
+    if (instructions == VectorInstructions::avx2)
+    {
+        runNetworkAvx2 (*this, input, outL, outR, count);
+        return;
+    }
+#endif
+
+    (void) instructions;
+    runNetworkBaseline (*this, input, outL, outR, count);
 }

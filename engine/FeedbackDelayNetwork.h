@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/VectorInstructions.h"
+
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -103,6 +105,10 @@ struct FeedbackDelayNetwork
     /** count input samples through the network, one after the other: the same as count calls of
       processSample. */
     void processBlock (const double* input, double* outL, double* outR, int count);
+
+    /** processBlock with a given version of the vector code, which the processor must run (see
+      fastestVectorInstructions); every version gives the same results. */
+    void processBlockWith (VectorInstructions instructions, const double* input, double* outL, double* outR, int count);
 
     /** The per-pass gain that makes a band of a line with the given delay fall by 60 dB in rt
       seconds (at least 0.001 s), limited to 0..0.9999. */
