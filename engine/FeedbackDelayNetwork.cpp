@@ -244,22 +244,19 @@ GLOAMSPIRE_ALWAYS_INLINE void hadamardLanes (V (&v)[groups])
     }
 }
 
-/** Whether every lane of v holds the same value. */
-template <typename Int>
-GLOAMSPIRE_ALWAYS_INLINE bool lanesAgree (Int v)
-{
-    constexpr int lanes = (int) (sizeof (Int) / sizeof (std::int64_t));
-    std::int64_t spread = 0;
-
-    for (int m = 1; m < lanes; ++m)
-        spread |= v[m] ^ v[0];
-
-    return spread == 0;
-}
-
 /** The interpolated reads of one line for lanes * count consecutive samples: values holds their
     modulation phases on the way in and the reads on the way out; sample t of them is written at
     writeIndex + t. */
+/** Lane 0 of v in every lane. */
+template <typename Int>
+GLOAMSPIRE_ALWAYS_INLINE Int firstLaneEverywhere (Int v)
+{
+    if constexpr (sizeof (Int) == 4 * sizeof (std::int64_t))
+        return __builtin_shufflevector (v, v, 0, 0, 0, 0);
+    else
+        return __builtin_shufflevector (v, v, 0, 0, 0, 0, 0, 0, 0, 0);
+}
+
 template <typename V, std::size_t count>
 GLOAMSPIRE_ALWAYS_INLINE void interpolateReads (double* values, const double* buffer, int mask, int writeIndex, double depth, double delay, double upper)
 {
@@ -301,13 +298,13 @@ GLOAMSPIRE_ALWAYS_INLINE void interpolateReads (double* values, const double* bu
         const V w2 = -(di + 1.0) * di * (di - 2.0) / 2.0;
         const V w3 = (di + 1.0) * di * (di - 1.0) / 6.0;
 
-        // The four points of sample t lie at r - 2 .. r + 1 with r = writeIndex + t - whole. When
-        // the whole parts of the lanes agree and nothing wraps, each point's lanes are
-        // neighbouring slots.
+        // The four points of sample t lie at r - 2 .. r + 1 with r = writeIndex + t - whole.
         const int first = writeIndex + (int) i * lanes - (int) wholeIndex[i][0] - 2;
         V afterNext, after, at, before;
 
-        if (lanesAgree (wholeIndex[i]) && (first & mask) == first && first + lanes + 2 <= mask)
+        Int spread = wholeIndex[i] ^ firstLaneEverywhere (wholeIndex[i]);
+
+        if (! anyLane (spread) && (first & mask) == first && first + lanes + 2 <= mask)
         {
             afterNext = loadVector<V> (buffer + first);
             after = loadVector<V> (buffer + first + 1);
@@ -330,11 +327,61 @@ GLOAMSPIRE_ALWAYS_INLINE void interpolateReads (double* values, const double* bu
     }
 }
 
+/** Copies a square block of lanes x lanes values transposed: row i of the source (lanes values
+    from src + i * srcStride) becomes column i of the destination (rows at dst + j * dstStride). */
+template <typename V>
+GLOAMSPIRE_ALWAYS_INLINE void transposeBlock (const double* src, std::size_t srcStride, double* dst, std::size_t dstStride)
+{
+    constexpr int lanes = (int) (sizeof (V) / sizeof (double));
+
+    if constexpr (lanes == 4)
+    {
+        const V r0 = loadVector<V> (src), r1 = loadVector<V> (src + srcStride);
+        const V r2 = loadVector<V> (src + 2 * srcStride), r3 = loadVector<V> (src + 3 * srcStride);
+        const V t0 = __builtin_shufflevector (r0, r1, 0, 4, 2, 6);
+        const V t1 = __builtin_shufflevector (r0, r1, 1, 5, 3, 7);
+        const V t2 = __builtin_shufflevector (r2, r3, 0, 4, 2, 6);
+        const V t3 = __builtin_shufflevector (r2, r3, 1, 5, 3, 7);
+        storeVector (dst, __builtin_shufflevector (t0, t2, 0, 1, 4, 5));
+        storeVector (dst + dstStride, __builtin_shufflevector (t1, t3, 0, 1, 4, 5));
+        storeVector (dst + 2 * dstStride, __builtin_shufflevector (t0, t2, 2, 3, 6, 7));
+        storeVector (dst + 3 * dstStride, __builtin_shufflevector (t1, t3, 2, 3, 6, 7));
+    }
+    else
+    {
+        static_assert (lanes == 8);
+        V r[8], a[8], b[8];
+
+        for (std::size_t i = 0; i < 8; ++i)
+            r[i] = loadVector<V> (src + i * srcStride);
+
+        for (std::size_t i = 0; i < 8; i += 2)
+        {
+            a[i] = __builtin_shufflevector (r[i], r[i + 1], 0, 8, 2, 10, 4, 12, 6, 14);
+            a[i + 1] = __builtin_shufflevector (r[i], r[i + 1], 1, 9, 3, 11, 5, 13, 7, 15);
+        }
+
+        for (std::size_t i = 0; i < 8; i += 4)
+        {
+            b[i] = __builtin_shufflevector (a[i], a[i + 2], 0, 1, 8, 9, 4, 5, 12, 13);
+            b[i + 2] = __builtin_shufflevector (a[i], a[i + 2], 2, 3, 10, 11, 6, 7, 14, 15);
+            b[i + 1] = __builtin_shufflevector (a[i + 1], a[i + 3], 0, 1, 8, 9, 4, 5, 12, 13);
+            b[i + 3] = __builtin_shufflevector (a[i + 1], a[i + 3], 2, 3, 10, 11, 6, 7, 14, 15);
+        }
+
+        for (std::size_t j = 0; j < 4; ++j)
+        {
+            storeVector (dst + j * dstStride, __builtin_shufflevector (b[j], b[j + 4], 0, 1, 2, 3, 8, 9, 10, 11));
+            storeVector (dst + (j + 4) * dstStride, __builtin_shufflevector (b[j], b[j + 4], 4, 5, 6, 7, 12, 13, 14, 15));
+        }
+    }
+}
+
 /** One network over count samples, with lanes doubles to a vector. In the first part of a pass the
     lanes hold one line's consecutive samples (modulation, read position and interpolated read);
-    in the second they hold sixteen lines' values of one sample (band filters, decay, mix and
-    feedback). Every lane does exactly the arithmetic of the line-by-line description, in the same
-    order. */
+    in the second they hold the lines' values of one sample (band filters, decay, mix and
+    feedback); the outputs and the writes go by line again. Every lane does exactly the
+    arithmetic of the line-by-line description, in the same order. */
 template <int lanes>
 GLOAMSPIRE_ALWAYS_INLINE void runNetworkLanes (FeedbackDelayNetwork& network, const double* input, double* outL, double* outR, int count)
 {
@@ -344,6 +391,12 @@ GLOAMSPIRE_ALWAYS_INLINE void runNetworkLanes (FeedbackDelayNetwork& network, co
     constexpr std::size_t vectorsPerStep = 4;
     constexpr int step = lanes * (int) vectorsPerStep;
     constexpr auto groupCount = (std::size_t) groups;
+
+    // Rows of the pass's work: by line (one row per line, a value per sample) and by sample (one
+    // row per sample, a value per line). The by-line rows are a little longer than a pass so
+    // that their stride does not alias the by-sample rows in the cache.
+    constexpr std::size_t lineRow = passLength + 8;
+    constexpr std::size_t sampleRow = n;
 
     // A depth that is not a number acts as none.
     const double depth = (network.modDepthMs > 0.0 ? network.modDepthMs : 0.0) * 0.001 * network.sampleRate;
@@ -382,51 +435,76 @@ GLOAMSPIRE_ALWAYS_INLINE void runNetworkLanes (FeedbackDelayNetwork& network, co
         }
     }
 
-    alignas (64) double byLine[n][passLength + 32];
-    alignas (64) double bySample[passLength][n];
+    alignas (64) double byLine[n * lineRow];
+    alignas (64) double bySample[passLength * sampleRow];
+
+    auto toLines = [&] (int samples)
+    {
+        for (int t = 0; t < samples; t += lanes)
+            for (int k = 0; k < n; k += lanes)
+                transposeBlock<V> (&bySample[(std::size_t) t * sampleRow + (std::size_t) k], sampleRow, &byLine[(std::size_t) k * lineRow + (std::size_t) t], lineRow);
+    };
+
+    auto toSamples = [&] (int samples)
+    {
+        for (int t = 0; t < samples; t += lanes)
+            for (int k = 0; k < n; k += lanes)
+                transposeBlock<V> (&byLine[(std::size_t) k * lineRow + (std::size_t) t], lineRow, &bySample[(std::size_t) t * sampleRow + (std::size_t) k], sampleRow);
+    };
 
     for (int done = 0; done < count; done += pass)
     {
         const int length = std::min (pass, count - done);
         const int padded = (length + step - 1) / step * step;
+        const int whole = (length + lanes - 1) / lanes * lanes;
 
         // Phases, sample by sample, then by line (the last one repeated to fill the vectors).
-        for (int t = 0; t < length; ++t)
+        V phase[groupCount];
+
+        for (std::size_t g = 0; g < groupCount; ++g)
+            phase[g] = loadVector<V> (&network.phase[g * (std::size_t) lanes]);
+
+        // A phase wraps only once in tens of thousands of samples: unless one may wrap in this
+        // pass (a rounded step adds at most its increment plus half a unit of 2 pi, allowed for
+        // generously), the wrap test stays out of the phases' chain from one sample to the next.
+        bool mayWrap = false;
+
+        for (std::size_t g = 0; g < groupCount; ++g)
         {
-            for (int g = 0; g < groups; ++g)
+            const V increment = loadVector<V> (&network.phaseIncrement[g * (std::size_t) lanes]);
+            mayWrap = mayWrap || anyLane (phase[g] + (increment * 1.001 + 1e-15) * (double) (length + 1) >= twoPi);
+        }
+
+        for (int t = 0; t < padded; ++t)
+        {
+            for (std::size_t g = 0; g < groupCount; ++g)
             {
-                const int k0 = g * lanes;
-                V phase = loadVector<V> (&network.phase[(std::size_t) k0]) + loadVector<V> (&network.phaseIncrement[(std::size_t) k0]);
+                if (t < length)
+                {
+                    phase[g] += loadVector<V> (&network.phaseIncrement[g * (std::size_t) lanes]);
 
-                // A phase wraps only once in tens of thousands of samples; the test on all lanes
-                // keeps the select out of the phase's chain from one sample to the next.
-                if (anyLane (phase >= twoPi))
-                    phase = phase >= twoPi ? phase - twoPi : phase;
+                    if (mayWrap)
+                        phase[g] = phase[g] >= twoPi ? phase[g] - twoPi : phase[g];
+                }
 
-                storeVector (&network.phase[(std::size_t) k0], phase);
-                storeVector (&bySample[t][k0], phase);
+                storeVector (&bySample[(std::size_t) t * sampleRow + g * (std::size_t) lanes], phase[g]);
             }
         }
 
-        for (int k = 0; k < n; ++k)
-        {
-            for (int t = 0; t < length; ++t)
-                byLine[k][t] = bySample[t][k];
+        for (std::size_t g = 0; g < groupCount; ++g)
+            storeVector (&network.phase[g * (std::size_t) lanes], phase[g]);
 
-            for (int t = length; t < padded; ++t)
-                byLine[k][t] = bySample[length - 1][k];
-        }
+        toLines (padded);
 
         // Each line's interpolated reads for the pass, over its consecutive samples.
         for (int k = 0; k < n; ++k)
             for (int t = 0; t < padded; t += step)
-                interpolateReads<V, vectorsPerStep> (&byLine[k][t], buffers[k], masks[k], writeIndex[k] + t, depth, delay[k], upper[k]);
+                interpolateReads<V, vectorsPerStep> (&byLine[(std::size_t) k * lineRow + (std::size_t) t], buffers[k], masks[k], writeIndex[k] + t, depth, delay[k], upper[k]);
 
-        for (int t = 0; t < length; ++t)
-            for (int k = 0; k < n; ++k)
-                bySample[t][k] = byLine[k][t];
+        toSamples (whole);
 
-        // Band decay, outputs, mix and feedback, sample by sample over all lines.
+        // Band decay, mix and feedback, sample by sample over all lines. The decayed values go to
+        // the by-line rows for the outputs, the feedback to the by-sample rows for the writes.
         V lowStates[groupCount], highStates[groupCount];
 
         for (std::size_t g = 0; g < groupCount; ++g)
@@ -435,36 +513,31 @@ GLOAMSPIRE_ALWAYS_INLINE void runNetworkLanes (FeedbackDelayNetwork& network, co
             highStates[g] = loadVector<V> (&network.highState[g * (std::size_t) lanes]);
         }
 
-        for (int t = 0; t < length; ++t)
-        {
-            V decayed[groupCount];
-            alignas (64) double q[n];
+        alignas (64) double decayedBySample[passLength * sampleRow];
 
-            for (int g = 0; g < groups; ++g)
+        for (int t = 0; t < whole; ++t)
+        {
+            double* const row = &bySample[(std::size_t) t * sampleRow];
+            V decayed[groupCount];
+
+            for (std::size_t g = 0; g < groupCount; ++g)
             {
-                const auto k0 = (std::size_t) (g * lanes);
-                const V y = loadVector<V> (&bySample[t][k0]);
+                const std::size_t k0 = g * (std::size_t) lanes;
+                const V y = loadVector<V> (row + k0);
 
                 const V lo = flushBelowVector ((y - lowStates[g]) * loadVector<V> (&network.lowCoeff[k0]) + lowStates[g], networkFlushLevel);
-                lowStates[g] = lo;
                 const V hi = flushBelowVector ((y - highStates[g]) * loadVector<V> (&network.highCoeff[k0]) + highStates[g], networkFlushLevel);
-                highStates[g] = hi;
+
+                // Samples past the end of the pass only fill the vectors; they leave no trace.
+                if (t < length)
+                {
+                    lowStates[g] = lo;
+                    highStates[g] = hi;
+                }
 
                 decayed[g] = flushBelowVector (((y - lo) - (y - hi)) * loadVector<V> (&network.gainMid[k0]) + lo * loadVector<V> (&network.gainLow[k0]) + (y - hi) * loadVector<V> (&network.gainHigh[k0]), networkFlushLevel);
-                storeVector (&q[k0], decayed[g]);
+                storeVector (&decayedBySample[(std::size_t) t * sampleRow + k0], decayed[g]);
             }
-
-            double left = q[0] * fdnFeedbackSigns[0];
-            double right = q[1] * fdnRightOutputSigns[0];
-
-            for (std::size_t j = 1; j < (std::size_t) n / 2; ++j)
-            {
-                left += q[2 * j] * fdnFeedbackSigns[j];
-                right += q[2 * j + 1] * fdnRightOutputSigns[j];
-            }
-
-            outL[done + t] = left * outputScale;
-            outR[done + t] = right * outputScale;
 
             hadamardLanes (decayed);
 
@@ -480,18 +553,18 @@ GLOAMSPIRE_ALWAYS_INLINE void runNetworkLanes (FeedbackDelayNetwork& network, co
             {
                 alignas (64) double mixed[n];
 
-                for (int g = 0; g < groups; ++g)
-                    storeVector (&mixed[g * lanes], decayed[g] * 0.25);
+                for (std::size_t g = 0; g < groupCount; ++g)
+                    storeVector (&mixed[g * (std::size_t) lanes], decayed[g] * 0.25);
 
-                for (int g = 0; g < groups; ++g)
+                for (std::size_t g = 0; g < groupCount; ++g)
                     for (int m = 0; m < lanes; ++m)
-                        feedback[g][m] = mixed[fdnFeedbackPermutation[(std::size_t) (g * lanes + m)]];
+                        feedback[g][m] = mixed[fdnFeedbackPermutation[g * (std::size_t) lanes + (std::size_t) m]];
             }
 
-            const double x = input[done + t];
+            const double x = t < length ? input[done + t] : 0.0;
 
-            for (int g = 0; g < groups; ++g)
-                storeVector (&bySample[t][g * lanes], (inputWeightLanes[g] * x + flushBelowVector (feedbackSigns[g] * feedback[g], networkFlushLevel)) + biasLanes[g]);
+            for (std::size_t g = 0; g < groupCount; ++g)
+                storeVector (row + g * (std::size_t) lanes, (inputWeightLanes[g] * x + flushBelowVector (feedbackSigns[g] * feedback[g], networkFlushLevel)) + biasLanes[g]);
         }
 
         for (std::size_t g = 0; g < groupCount; ++g)
@@ -500,14 +573,56 @@ GLOAMSPIRE_ALWAYS_INLINE void runNetworkLanes (FeedbackDelayNetwork& network, co
             storeVector (&network.highState[g * (std::size_t) lanes], highStates[g]);
         }
 
+        // The outputs, several samples at once: the even lines' decayed values with their signs
+        // to the left, the odd lines' to the right, each summed in line order.
+        alignas (64) double decayedByLine[n * lineRow];
+
+        for (int t = 0; t < whole; t += lanes)
+            for (int k = 0; k < n; k += lanes)
+                transposeBlock<V> (&decayedBySample[(std::size_t) t * sampleRow + (std::size_t) k], sampleRow, &decayedByLine[(std::size_t) k * lineRow + (std::size_t) t], lineRow);
+
+        for (int t = 0; t < whole; t += lanes)
+        {
+            V left = loadVector<V> (&decayedByLine[(std::size_t) t]) * fdnFeedbackSigns[0];
+            V right = loadVector<V> (&decayedByLine[lineRow + (std::size_t) t]) * fdnRightOutputSigns[0];
+
+            for (std::size_t j = 1; j < (std::size_t) n / 2; ++j)
+            {
+                left += loadVector<V> (&decayedByLine[2 * j * lineRow + (std::size_t) t]) * fdnFeedbackSigns[j];
+                right += loadVector<V> (&decayedByLine[(2 * j + 1) * lineRow + (std::size_t) t]) * fdnRightOutputSigns[j];
+            }
+
+            alignas (64) double leftValues[(std::size_t) lanes], rightValues[(std::size_t) lanes];
+            storeVector (leftValues, left * outputScale);
+            storeVector (rightValues, right * outputScale);
+
+            for (int m = 0; m < lanes && t + m < length; ++m)
+            {
+                outL[done + t + m] = leftValues[m];
+                outR[done + t + m] = rightValues[m];
+            }
+        }
+
         // The pass's writes, line by line.
+        toLines (whole);
+
         for (int k = 0; k < n; ++k)
         {
             double* buffer = buffers[k];
             const int mask = masks[k];
+            const double* values = &byLine[(std::size_t) k * lineRow];
+            int t = 0;
 
-            for (int t = 0; t < length; ++t)
-                buffer[(writeIndex[k] + t) & mask] = bySample[t][k];
+            if (writeIndex[k] + length - 1 <= mask)
+            {
+                double* slots = buffer + writeIndex[k];
+
+                for (; t + lanes <= length; t += lanes)
+                    storeVector (slots + t, loadVector<V> (values + t));
+            }
+
+            for (; t < length; ++t)
+                buffer[(writeIndex[k] + t) & mask] = values[t];
 
             writeIndex[k] = (writeIndex[k] + length) & mask;
         }

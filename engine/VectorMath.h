@@ -102,7 +102,6 @@ GLOAMSPIRE_ALWAYS_INLINE void sinesOfPhases (V (&x)[count])
 
     Int quadrant[count];
     V y0[count], y1[count], z[count];
-    std::int64_t oddLanes = 0;
 
     for (std::size_t i = 0; i < count; ++i)
     {
@@ -120,11 +119,23 @@ GLOAMSPIRE_ALWAYS_INLINE void sinesOfPhases (V (&x)[count])
         y0[i] = s + low;
         y1[i] = (s - y0[i]) + low;
         z[i] = y0[i] * y0[i];
+    }
 
-        const Int odd = quadrant[i] & 1;
+    // Whether no lane, or every lane, is in an odd quadrant.
+    Int anyOdd = quadrant[0] & 1, allOdd = anyOdd;
 
-        for (int m = 0; m < lanes; ++m)
-            oddLanes += odd[m];
+    for (std::size_t i = 1; i < count; ++i)
+    {
+        anyOdd |= quadrant[i] & 1;
+        allOdd &= quadrant[i] & 1;
+    }
+
+    std::int64_t oddLanesSeen = 0, evenLanesSeen = 0;
+
+    for (int m = 0; m < lanes; ++m)
+    {
+        oddLanesSeen |= anyOdd[m];
+        evenLanesSeen |= allOdd[m] ^ 1;
     }
 
     // sin(y0 + y1) = y0 + y0^3 * S(z) + y1 * (1 - z / 2) to within the rounding.
@@ -163,12 +174,12 @@ GLOAMSPIRE_ALWAYS_INLINE void sinesOfPhases (V (&x)[count])
     };
 
     // Quadrants 1 and 3 take the cosine, 2 and 3 the negated value.
-    if (oddLanes == 0)
+    if (oddLanesSeen == 0)
     {
         for (std::size_t i = 0; i < count; ++i)
             x[i] = sine (i);
     }
-    else if (oddLanes == (std::int64_t) lanes * (std::int64_t) count)
+    else if (evenLanesSeen == 0)
     {
         for (std::size_t i = 0; i < count; ++i)
             x[i] = cosine (i);
