@@ -58,16 +58,16 @@ struct ReverbEngine
 
     /** The sibilance detector on one voice sample: moves the cut and, every eighth sample, decides
       whether the de-ess EQ sits in the send and sets its gain. */
-    void detectSibilance (double voice);
+    inline void detectSibilance (double voice);
 
     /** The voice ducker's detector on one voice sample; returns the gain of the wet output for
       this sample (exactly 1 when nothing is ducked). */
-    double detectVoiceForDucking (double voice);
+    inline double detectVoiceForDucking (double voice);
 
     /** One sample of the two-tap echo: reads and filters the taps, writes the lines from the
       voice and advances the write index. The right line runs only when stereo is set; otherwise
       echoRight is 0. */
-    void processEcho (double voice, bool stereo, double& echoLeft, double& echoRight);
+    inline void processEcho (double voice, bool stereo, double& echoLeft, double& echoRight);
 
     /** The pre-delay output for a size (0..100), read relative to the current write index. */
     double readPreDelay (double size) const;
@@ -275,3 +275,5 @@ struct ReverbEngine
       them; the cache holding keep is left alone. */
     const TimingReads& timingReadsFor (double size, const TimingReads* keep);
 };
+
+#include "engine/ReverbEngineSteps.h"
