@@ -258,6 +258,10 @@ struct ReverbEngine
     int echoWantedL = 1;
     int echoWantedR = 1;
 
+    // The de-ess EQ's design apart from its gain, for deEssShapeRate.
+    PeakingShape deEssShape;
+    double deEssShapeRate = 0.0;
+
     // Length of the pre-delay and echo crossfades: 30 ms in samples, set by prepare.
     int crossfadeSamples = 1;
 

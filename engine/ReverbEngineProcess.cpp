@@ -2,6 +2,7 @@
 
 #include "engine/Denormals.h"
 #include "engine/LineSizing.h"
+#include "engine/VectorMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -372,13 +373,27 @@ void ReverbEngine::runReverbStages (int count, float* outL, float* outR)
 
     network.processBlock (b.networkInput.data(), b.networkLeft.data(), b.networkRight.data(), count);
 
+    // The tilt runs both channels in the two lanes of a vector: one coefficient record, a state
+    // per channel, the arithmetic of BiquadState::process in each lane.
+    typedef VectorOf<2>::Double Pair;
+    Pair lowZ1 { tiltLowStateL.z1, tiltLowStateR.z1 }, lowZ2 { tiltLowStateL.z2, tiltLowStateR.z2 };
+    Pair highZ1 { tiltHighStateL.z1, tiltHighStateR.z1 }, highZ2 { tiltHighStateL.z2, tiltHighStateR.z2 };
+
+    auto shelf = [] (Pair x, Pair& z1, Pair& z2, const BiquadCoeffs& c)
+    {
+        const Pair y = c.b0 * x + z1;
+        z1 = flushBelowVector ((c.b1 * x - c.a1 * y) + z2, signalFlushLevel);
+        z2 = flushBelowVector (c.b2 * x - c.a2 * y, signalFlushLevel);
+        return flushBelowVector (y, signalFlushLevel);
+    };
+
     for (std::size_t n = 0; n < (std::size_t) count; ++n)
     {
-        const double tiltedL = tiltHighStateL.process (tiltLowStateL.process ((b.networkLeft[n] + b.earlyLeft[n]) * wetGain, tiltLowShelf), tiltHighShelf);
-        const double tiltedR = tiltHighStateR.process (tiltLowStateR.process ((b.networkRight[n] + b.earlyRight[n]) * wetGain, tiltLowShelf), tiltHighShelf);
+        const Pair wet = Pair { b.networkLeft[n] + b.earlyLeft[n], b.networkRight[n] + b.earlyRight[n] } * wetGain;
+        const Pair tilted = shelf (shelf (wet, lowZ1, lowZ2, tiltLowShelf), highZ1, highZ2, tiltHighShelf);
         const double duckGain = b.duckGain[n];
 
-        double yL = b.echoLeft[n] + tiltedL;
+        double yL = b.echoLeft[n] + tilted[0];
 
         if (duckGain != 1.0)
             yL *= duckGain;
@@ -387,7 +402,7 @@ void ReverbEngine::runReverbStages (int count, float* outL, float* outR)
 
         if (outR != nullptr)
         {
-            double yR = b.echoRight[n] + tiltedR;
+            double yR = b.echoRight[n] + tilted[1];
 
             if (duckGain != 1.0)
                 yR *= duckGain;
@@ -395,4 +410,9 @@ void ReverbEngine::runReverbStages (int count, float* outL, float* outR)
             outR[n] = (float) flushBelow (yR, signalFlushLevel);
         }
     }
+
+    tiltLowStateL = { lowZ1[0], lowZ2[0] };
+    tiltLowStateR = { lowZ1[1], lowZ2[1] };
+    tiltHighStateL = { highZ1[0], highZ2[0] };
+    tiltHighStateR = { highZ1[1], highZ2[1] };
 }
