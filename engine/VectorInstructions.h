@@ -18,14 +18,27 @@ enum class VectorInstructions
 #define GLOAMSPIRE_HAS_WIDE_VERSIONS 0
 #endif
 
-/** The widest version this processor runs; asked once. */
+#if GLOAMSPIRE_HAS_WIDE_VERSIONS
+/** Asks the processor which versions it runs. */
+inline VectorInstructions detectVectorInstructions()
+{
+    __builtin_cpu_init();
+
+    if (__builtin_cpu_supports ("avx512f") && __builtin_cpu_supports ("avx512dq"))
+        return VectorInstructions::avx512;
+
+    return __builtin_cpu_supports ("avx2") ? VectorInstructions::avx2 : VectorInstructions::baseline;
+}
+
+/** Asked once, when the library is loaded, so that the audio thread never waits for it. */
+inline const VectorInstructions widestVectorInstructions = detectVectorInstructions();
+#endif
+
+/** The widest version this processor runs. */
 inline VectorInstructions fastestVectorInstructions()
 {
 #if GLOAMSPIRE_HAS_WIDE_VERSIONS
-    static const VectorInstructions fastest = __builtin_cpu_supports ("avx512f") && __builtin_cpu_supports ("avx512dq") ? VectorInstructions::avx512
-                                              : __builtin_cpu_supports ("avx2")                                         ? VectorInstructions::avx2
-                                                                                                                        : VectorInstructions::baseline;
-    return fastest;
+    return widestVectorInstructions;
 #else
     return VectorInstructions::baseline;
 #endif
