@@ -94,12 +94,12 @@ GLOAMSPIRE_ALWAYS_INLINE void sumTapsRunLanes (const double* line, int mask, int
 
 void readRunBaseline (const double* line, int mask, int start, FractionalDelay delay, double* out, int count)
 {
-    readRunLanes<4> (line, mask, start, delay, out, count);
+    readRunLanes<2> (line, mask, start, delay, out, count);
 }
 
 void sumTapsRunBaseline (const double* line, int mask, int start, const TapRead* taps, int tapCount, double* out, int count)
 {
-    sumTapsRunLanes<4> (line, mask, start, taps, tapCount, out, count);
+    sumTapsRunLanes<2> (line, mask, start, taps, tapCount, out, count);
 }
 
 #if GLOAMSPIRE_HAS_WIDE_VERSIONS

@@ -184,7 +184,14 @@ GLOAMSPIRE_ALWAYS_INLINE V butterflyInside (V v)
 {
     constexpr int lanes = (int) (sizeof (V) / sizeof (double));
 
-    if constexpr (lanes == 4 && h == 1)
+    if constexpr (lanes == 2)
+    {
+        static_assert (h == 1);
+        const V a = __builtin_shufflevector (v, v, 0, 0);
+        const V b = __builtin_shufflevector (v, v, 1, 1);
+        return __builtin_shufflevector (a + b, a - b, 0, 3);
+    }
+    else if constexpr (lanes == 4 && h == 1)
     {
         const V a = __builtin_shufflevector (v, v, 0, 0, 2, 2);
         const V b = __builtin_shufflevector (v, v, 1, 1, 3, 3);
@@ -224,7 +231,9 @@ GLOAMSPIRE_ALWAYS_INLINE void hadamardLanes (V (&v)[groups])
     for (auto& x : v)
     {
         x = butterflyInside<1> (x);
-        x = butterflyInside<2> (x);
+
+        if constexpr (groups <= 4)
+            x = butterflyInside<2> (x);
 
         if constexpr (groups == 2)
             x = butterflyInside<4> (x);
@@ -251,7 +260,9 @@ GLOAMSPIRE_ALWAYS_INLINE void hadamardLanes (V (&v)[groups])
 template <typename Int>
 GLOAMSPIRE_ALWAYS_INLINE Int firstLaneEverywhere (Int v)
 {
-    if constexpr (sizeof (Int) == 4 * sizeof (std::int64_t))
+    if constexpr (sizeof (Int) == 2 * sizeof (std::int64_t))
+        return __builtin_shufflevector (v, v, 0, 0);
+    else if constexpr (sizeof (Int) == 4 * sizeof (std::int64_t))
         return __builtin_shufflevector (v, v, 0, 0, 0, 0);
     else
         return __builtin_shufflevector (v, v, 0, 0, 0, 0, 0, 0, 0, 0);
@@ -334,7 +345,13 @@ GLOAMSPIRE_ALWAYS_INLINE void transposeBlock (const double* src, std::size_t src
 {
     constexpr int lanes = (int) (sizeof (V) / sizeof (double));
 
-    if constexpr (lanes == 4)
+    if constexpr (lanes == 2)
+    {
+        const V r0 = loadVector<V> (src), r1 = loadVector<V> (src + srcStride);
+        storeVector (dst, __builtin_shufflevector (r0, r1, 0, 2));
+        storeVector (dst + dstStride, __builtin_shufflevector (r0, r1, 1, 3));
+    }
+    else if constexpr (lanes == 4)
     {
         const V r0 = loadVector<V> (src), r1 = loadVector<V> (src + srcStride);
         const V r2 = loadVector<V> (src + 2 * srcStride), r3 = loadVector<V> (src + 3 * srcStride);
@@ -634,7 +651,7 @@ GLOAMSPIRE_ALWAYS_INLINE void runNetworkLanes (FeedbackDelayNetwork& network, co
 
 void runNetworkBaseline (FeedbackDelayNetwork& network, const double* input, double* outL, double* outR, int count)
 {
-    runNetworkLanes<4> (network, input, outL, outR, count);
+    runNetworkLanes<2> (network, input, outL, outR, count);
 }
 
 #if GLOAMSPIRE_HAS_WIDE_VERSIONS

@@ -8,11 +8,19 @@
 #include <vector>
 
 // One scene's delay network at 48 kHz with its shape at size 50 and tone 50, fed with noise in
-// blocks of 128 samples, as the engine runs it: the cost of one sample of late reverberation.
+// blocks of 128 samples, as the engine runs it: the cost of one sample of late reverberation,
+// with each version of the vector code this processor runs (0 baseline, 1 AVX2, 2 AVX-512).
 static void feedbackDelayNetworkProcessBlock (benchmark::State& state)
 {
     constexpr int blockSize = 128;
     const int scene = (int) state.range (0);
+    const auto version = (VectorInstructions) state.range (1);
+
+    if (version > fastestVectorInstructions())
+    {
+        state.SkipWithError ("this processor lacks that version");
+        return;
+    }
 
     ReverbEngine engine;
     engine.prepare (48000.0);
@@ -31,7 +39,7 @@ static void feedbackDelayNetworkProcessBlock (benchmark::State& state)
 
     for (auto _ : state)
     {
-        network.processBlock (input.data() + start, left.data(), right.data(), blockSize);
+        network.processBlockWith (version, input.data() + start, left.data(), right.data(), blockSize);
         benchmark::DoNotOptimize (left.data());
         benchmark::DoNotOptimize (right.data());
         start = (start + blockSize) % (input.size() - blockSize);
@@ -41,4 +49,4 @@ static void feedbackDelayNetworkProcessBlock (benchmark::State& state)
     state.SetLabel (benchmarkSceneNames[scene]);
 }
 
-BENCHMARK (feedbackDelayNetworkProcessBlock)->DenseRange (0, numScenes - 1);
+BENCHMARK (feedbackDelayNetworkProcessBlock)->ArgsProduct ({ benchmark::CreateDenseRange (0, numScenes - 1, 1), { 0, 1, 2 } })->ArgNames ({ "scene", "version" });
