@@ -340,16 +340,16 @@ GLOAMSPIRE_ALWAYS_INLINE void interpolateReads (double* values, const double* bu
 
 /** Copies a square block of lanes x lanes values transposed: row i of the source (lanes values
     from src + i * srcStride) becomes column i of the destination (rows at dst + j * dstStride). */
-template <typename V>
-GLOAMSPIRE_ALWAYS_INLINE void transposeBlock (const double* src, std::size_t srcStride, double* dst, std::size_t dstStride)
+template <typename V, typename Row>
+GLOAMSPIRE_ALWAYS_INLINE void transposeBlockToRows (const double* src, std::size_t srcStride, Row row)
 {
     constexpr int lanes = (int) (sizeof (V) / sizeof (double));
 
     if constexpr (lanes == 2)
     {
         const V r0 = loadVector<V> (src), r1 = loadVector<V> (src + srcStride);
-        storeVector (dst, __builtin_shufflevector (r0, r1, 0, 2));
-        storeVector (dst + dstStride, __builtin_shufflevector (r0, r1, 1, 3));
+        storeVector (row (0), __builtin_shufflevector (r0, r1, 0, 2));
+        storeVector (row (1), __builtin_shufflevector (r0, r1, 1, 3));
     }
     else if constexpr (lanes == 4)
     {
@@ -359,10 +359,10 @@ GLOAMSPIRE_ALWAYS_INLINE void transposeBlock (const double* src, std::size_t src
         const V t1 = __builtin_shufflevector (r0, r1, 1, 5, 3, 7);
         const V t2 = __builtin_shufflevector (r2, r3, 0, 4, 2, 6);
         const V t3 = __builtin_shufflevector (r2, r3, 1, 5, 3, 7);
-        storeVector (dst, __builtin_shufflevector (t0, t2, 0, 1, 4, 5));
-        storeVector (dst + dstStride, __builtin_shufflevector (t1, t3, 0, 1, 4, 5));
-        storeVector (dst + 2 * dstStride, __builtin_shufflevector (t0, t2, 2, 3, 6, 7));
-        storeVector (dst + 3 * dstStride, __builtin_shufflevector (t1, t3, 2, 3, 6, 7));
+        storeVector (row (0), __builtin_shufflevector (t0, t2, 0, 1, 4, 5));
+        storeVector (row (1), __builtin_shufflevector (t1, t3, 0, 1, 4, 5));
+        storeVector (row (2), __builtin_shufflevector (t0, t2, 2, 3, 6, 7));
+        storeVector (row (3), __builtin_shufflevector (t1, t3, 2, 3, 6, 7));
     }
     else
     {
@@ -388,10 +388,17 @@ GLOAMSPIRE_ALWAYS_INLINE void transposeBlock (const double* src, std::size_t src
 
         for (std::size_t j = 0; j < 4; ++j)
         {
-            storeVector (dst + j * dstStride, __builtin_shufflevector (b[j], b[j + 4], 0, 1, 2, 3, 8, 9, 10, 11));
-            storeVector (dst + (j + 4) * dstStride, __builtin_shufflevector (b[j], b[j + 4], 4, 5, 6, 7, 12, 13, 14, 15));
+            storeVector (row (j), __builtin_shufflevector (b[j], b[j + 4], 0, 1, 2, 3, 8, 9, 10, 11));
+            storeVector (row (j + 4), __builtin_shufflevector (b[j], b[j + 4], 4, 5, 6, 7, 12, 13, 14, 15));
         }
     }
+}
+
+template <typename V>
+GLOAMSPIRE_ALWAYS_INLINE void transposeBlock (const double* src, std::size_t srcStride, double* dst, std::size_t dstStride)
+{
+    transposeBlockToRows<V> (src, srcStride, [=] (std::size_t j)
+                             { return dst + j * dstStride; });
 }
 
 /** One network over count samples, with lanes doubles to a vector. In the first part of a pass the
@@ -609,18 +616,43 @@ GLOAMSPIRE_ALWAYS_INLINE void runNetworkLanes (FeedbackDelayNetwork& network, co
                 right += loadVector<V> (&decayedByLine[(2 * j + 1) * lineRow + (std::size_t) t]) * fdnRightOutputSigns[j];
             }
 
+            if (t + lanes <= length)
+            {
+                storeVector (outL + done + t, left * outputScale);
+                storeVector (outR + done + t, right * outputScale);
+                continue;
+            }
+
             alignas (64) double leftValues[(std::size_t) lanes], rightValues[(std::size_t) lanes];
             storeVector (leftValues, left * outputScale);
             storeVector (rightValues, right * outputScale);
 
-            for (int m = 0; m < lanes && t + m < length; ++m)
+            for (int m = 0; t + m < length; ++m)
             {
                 outL[done + t + m] = leftValues[m];
                 outR[done + t + m] = rightValues[m];
             }
         }
 
-        // The pass's writes, line by line.
+        // The pass's writes, line by line: straight into the lines where none of them wraps.
+        bool wraps = length % lanes != 0;
+
+        for (int k = 0; k < n; ++k)
+            wraps = wraps || writeIndex[k] + length - 1 > masks[k];
+
+        if (! wraps)
+        {
+            for (int t = 0; t < length; t += lanes)
+                for (int k = 0; k < n; k += lanes)
+                    transposeBlockToRows<V> (&bySample[(std::size_t) t * sampleRow + (std::size_t) k], sampleRow, [&] (std::size_t j)
+                                             { return buffers[k + (int) j] + writeIndex[k + (int) j] + t; });
+
+            for (int k = 0; k < n; ++k)
+                writeIndex[k] = (writeIndex[k] + length) & masks[k];
+
+            continue;
+        }
+
         toLines (whole);
 
         for (int k = 0; k < n; ++k)

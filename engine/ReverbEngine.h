@@ -69,13 +69,6 @@ struct ReverbEngine
       echoRight is 0. */
     inline void processEcho (double voice, bool stereo, double& echoLeft, double& echoRight);
 
-    /** The pre-delay output for a size (0..100), read relative to the current write index. */
-    double readPreDelay (double size) const;
-
-    /** The active scene's left and right early reflections for a size (0..100), read relative
-      to the current early-line write index. */
-    void sumEarlyReflections (double size, double& left, double& right) const;
-
     // Coefficient setters; each reads sampleRate. Tone arguments are control values 0..100.
     void updateSendHighPass (double tone);
     void updateToneTilt (double tone);

@@ -27,14 +27,6 @@ double clamp01 (double value)
     return std::max (std::min (value, 1.0), 0.0);
 }
 
-/** The read of line at a fractional delay relative to writeIndex: linear between the sample at the
-    whole delay and the one before it. */
-double readFractional (const std::vector<double>& line, int mask, int writeIndex, FractionalDelay delay)
-{
-    const int j = (writeIndex - delay.whole) & mask;
-    return (1.0 - delay.fraction) * line[(std::size_t) j] + delay.fraction * line[(std::size_t) ((j - 1) & mask)];
-}
-
 /** The glide of the five controls for one sample, worked out without being taken yet. */
 struct Controls
 {
@@ -87,29 +79,6 @@ bool shapeRecompute (double size, double tone, double targetSize, double targetT
     return false;
 }
 } // namespace
-
-double ReverbEngine::readPreDelay (double size) const
-{
-    const SceneProfile& profile = sceneProfiles[(std::size_t) activeScene];
-    const double u = clamp01 (size / 100.0);
-    const double d = std::max ((profile.preDelayMinMs + u * (profile.preDelayMaxMs - profile.preDelayMinMs)) * 0.001 * sampleRate, 0.0);
-    return readFractional (preDelayLine, preDelayMask, preDelayWriteIndex, splitDelay (d));
-}
-
-void ReverbEngine::sumEarlyReflections (double size, double& left, double& right) const
-{
-    left = 0.0;
-    right = 0.0;
-
-    const double u = clamp01 (size / 100.0);
-    const double scale = (earlySpreadAtSizeZero + earlySpreadRange * u) * sampleRate;
-
-    for (const auto& tap : earlyTapsL[(std::size_t) activeScene])
-        left += tap.gain * readFractional (earlyLine, earlyMask, earlyWriteIndex, splitDelay (tap.timeSeconds * scale));
-
-    for (const auto& tap : earlyTapsR[(std::size_t) activeScene])
-        right += tap.gain * readFractional (earlyLine, earlyMask, earlyWriteIndex, splitDelay (tap.timeSeconds * scale));
-}
 
 const ReverbEngine::TimingReads& ReverbEngine::timingReadsFor (double size, const TimingReads* keep)
 {
