@@ -258,8 +258,8 @@ struct ReverbEngine
     // Length of the pre-delay and echo crossfades: 30 ms in samples, set by prepare.
     int crossfadeSamples = 1;
 
-    /** Steps 1 to 9 of the wet path (controls, voice, detectors, talk, echo, send and the
-      pre-delay crossfade's timing) for up to count samples. Ends the run early where the tilt,
+    /** The voice stages of the wet path (controls, voice, detectors, talk, echo, send and the
+      pre-delay crossfade's timing) for up to count samples, sample by sample. Ends the run early where the tilt,
       the reverb shape or the pre-delay crossfade changes, so the later stages see one setting
       over the whole run; returns the samples taken. */
     int runVoiceStages (const float* inL, const float* inR, int count, bool stereo);
