@@ -35,6 +35,9 @@ struct AllpassStage
 
         return flushBelow (y, signalFlushLevel);
     }
+
+    /** count samples through the stage in place, exactly as count calls of process. */
+    void processRun (double* x, int count);
 };
 
 /** The eight allpasses in series that diffuse one scene's reverb send before it enters the scene's
@@ -51,6 +54,9 @@ struct SceneDiffuser
 
         return x;
     }
+
+    /** count samples through the eight stages in place, exactly as count calls of process. */
+    void processRun (double* x, int count);
 
     void clear();
 };

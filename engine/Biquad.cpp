@@ -92,14 +92,24 @@ BiquadCoeffs makeBandPass (double frequencyHz, double alphaDivisor, double sampl
     return normalise ({ alpha, 0.0, -alpha, 1.0 + alpha, -2.0 * cosw, 1.0 - alpha });
 }
 
-BiquadCoeffs makePeakingEq (double frequencyHz, double alphaDivisor, double gainDb, double sampleRate)
+PeakingShape makePeakingShape (double frequencyHz, double alphaDivisor, double sampleRate)
 {
     const double w = angularFrequency (limitedDesignFrequency (frequencyHz, sampleRate), sampleRate);
-    const double cosw = std::cos (w);
-    const double alpha = std::sin (w) / alphaDivisor;
+    return { std::cos (w), std::sin (w) / alphaDivisor };
+}
+
+BiquadCoeffs makePeakingEq (const PeakingShape& shape, double gainDb)
+{
+    const double cosw = shape.cosw;
+    const double alpha = shape.alpha;
     const double A = std::pow (10.0, gainDb / 40.0);
 
     return normalise ({ 1.0 + alpha * A, -2.0 * cosw, 1.0 - alpha * A, 1.0 + alpha / A, -2.0 * cosw, 1.0 - alpha / A });
+}
+
+BiquadCoeffs makePeakingEq (double frequencyHz, double alphaDivisor, double gainDb, double sampleRate)
+{
+    return makePeakingEq (makePeakingShape (frequencyHz, alphaDivisor, sampleRate), gainDb);
 }
 
 BiquadCoeffs makeLowShelf (double frequencyHz, double gainDb, double sampleRate)

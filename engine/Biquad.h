@@ -48,6 +48,19 @@ BiquadCoeffs makeBandPass (double frequencyHz, double alphaDivisor, double sampl
 
 BiquadCoeffs makePeakingEq (double frequencyHz, double alphaDivisor, double gainDb, double sampleRate);
 
+/** The part of a peaking EQ's design that does not depend on its gain, so that a filter whose gain
+    moves often (the de-esser's) computes its sine and cosine once. */
+struct PeakingShape
+{
+    double cosw = 1.0;
+    double alpha = 0.0;
+};
+
+PeakingShape makePeakingShape (double frequencyHz, double alphaDivisor, double sampleRate);
+
+/** The same coefficients as makePeakingEq for the shape's frequency, divisor and rate. */
+BiquadCoeffs makePeakingEq (const PeakingShape& shape, double gainDb);
+
 /** Shelves with the slope 0.7; gainDb is the gain of the shelved band. */
 BiquadCoeffs makeLowShelf (double frequencyHz, double gainDb, double sampleRate);
 BiquadCoeffs makeHighShelf (double frequencyHz, double gainDb, double sampleRate);

@@ -4,6 +4,7 @@
 #include "engine/Denormals.h"
 #include "engine/LineSizing.h"
 #include "engine/SeededDraws.h"
+#include "engine/VectorMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -167,87 +168,560 @@ void FeedbackDelayNetwork::hadamard16 (double* v)
 
 void FeedbackDelayNetwork::processSample (double input, double& outL, double& outR)
 {
-    constexpr std::size_t n = (std::size_t) fdnLineCount;
+    processBlock (&input, &outL, &outR, 1);
+}
+
+namespace
+{
+// The network runs in passes of at most this many samples. Within a pass every line is read for
+// all of the pass's samples before any of them is written, which gives the same values as
+// sample by sample because a pass is never longer than the shortest distance a read reaches back.
+constexpr int passLength = 32;
+
+/** The Hadamard butterflies between lanes h apart inside every vector. */
+template <int h, typename V>
+GLOAMSPIRE_ALWAYS_INLINE V butterflyInside (V v)
+{
+    constexpr int lanes = (int) (sizeof (V) / sizeof (double));
+
+    if constexpr (lanes == 2)
+    {
+        static_assert (h == 1);
+        const V a = __builtin_shufflevector (v, v, 0, 0);
+        const V b = __builtin_shufflevector (v, v, 1, 1);
+        return __builtin_shufflevector (a + b, a - b, 0, 3);
+    }
+    else if constexpr (lanes == 4 && h == 1)
+    {
+        const V a = __builtin_shufflevector (v, v, 0, 0, 2, 2);
+        const V b = __builtin_shufflevector (v, v, 1, 1, 3, 3);
+        return __builtin_shufflevector (a + b, a - b, 0, 5, 2, 7);
+    }
+    else if constexpr (lanes == 4 && h == 2)
+    {
+        const V a = __builtin_shufflevector (v, v, 0, 1, 0, 1);
+        const V b = __builtin_shufflevector (v, v, 2, 3, 2, 3);
+        return __builtin_shufflevector (a + b, a - b, 0, 1, 6, 7);
+    }
+    else if constexpr (lanes == 8 && h == 1)
+    {
+        const V a = __builtin_shufflevector (v, v, 0, 0, 2, 2, 4, 4, 6, 6);
+        const V b = __builtin_shufflevector (v, v, 1, 1, 3, 3, 5, 5, 7, 7);
+        return __builtin_shufflevector (a + b, a - b, 0, 9, 2, 11, 4, 13, 6, 15);
+    }
+    else if constexpr (lanes == 8 && h == 2)
+    {
+        const V a = __builtin_shufflevector (v, v, 0, 1, 0, 1, 4, 5, 4, 5);
+        const V b = __builtin_shufflevector (v, v, 2, 3, 2, 3, 6, 7, 6, 7);
+        return __builtin_shufflevector (a + b, a - b, 0, 1, 10, 11, 4, 5, 14, 15);
+    }
+    else
+    {
+        static_assert (lanes == 8 && h == 4);
+        const V a = __builtin_shufflevector (v, v, 0, 1, 2, 3, 0, 1, 2, 3);
+        const V b = __builtin_shufflevector (v, v, 4, 5, 6, 7, 4, 5, 6, 7);
+        return __builtin_shufflevector (a + b, a - b, 0, 1, 2, 3, 12, 13, 14, 15);
+    }
+}
+
+/** hadamard16 on sixteen values held lanes-wide, without the final scale. */
+template <typename V, std::size_t groups>
+GLOAMSPIRE_ALWAYS_INLINE void hadamardLanes (V (&v)[groups])
+{
+    for (auto& x : v)
+    {
+        x = butterflyInside<1> (x);
+
+        if constexpr (groups <= 4)
+            x = butterflyInside<2> (x);
+
+        if constexpr (groups == 2)
+            x = butterflyInside<4> (x);
+    }
+
+    for (std::size_t h = 1; h < groups; h *= 2)
+    {
+        for (std::size_t block = 0; block < groups; block += 2 * h)
+        {
+            for (std::size_t g = block; g < block + h; ++g)
+            {
+                const V a = v[g], b = v[g + h];
+                v[g] = a + b;
+                v[g + h] = a - b;
+            }
+        }
+    }
+}
+
+/** The interpolated reads of one line for lanes * count consecutive samples: values holds their
+    modulation phases on the way in and the reads on the way out; sample t of them is written at
+    writeIndex + t. */
+/** Lane 0 of v in every lane. */
+template <typename Int>
+GLOAMSPIRE_ALWAYS_INLINE Int firstLaneEverywhere (Int v)
+{
+    if constexpr (sizeof (Int) == 2 * sizeof (std::int64_t))
+        return __builtin_shufflevector (v, v, 0, 0);
+    else if constexpr (sizeof (Int) == 4 * sizeof (std::int64_t))
+        return __builtin_shufflevector (v, v, 0, 0, 0, 0);
+    else
+        return __builtin_shufflevector (v, v, 0, 0, 0, 0, 0, 0, 0, 0);
+}
+
+template <typename V, std::size_t count>
+GLOAMSPIRE_ALWAYS_INLINE void interpolateReads (double* values, const double* buffer, int mask, int writeIndex, double depth, double delay, double upper)
+{
+    typedef decltype (V {} < V {}) Int;
+    constexpr int lanes = (int) (sizeof (V) / sizeof (double));
+
+    V position[count];
+
+    for (std::size_t i = 0; i < count; ++i)
+        position[i] = loadVector<V> (values + i * (std::size_t) lanes);
+
+    sinesOfPhases (position);
+
+    V d[count];
+    Int wholeIndex[count];
+
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        // Confined to the buffer whatever the shape (the comparisons also turn NaN into the limit).
+        V p = position[i] * depth + delay;
+        p = p < upper ? p : broadcastVector<V> (upper);
+        p = p > (double) readMargin ? p : broadcastVector<V> ((double) readMargin);
+
+        // The whole part (p is positive, below 2^31): round to nearest by adding 2^52, one less
+        // where that rounded up.
+        const V shifted = p + 0x1p52;
+        const V nearest = shifted - 0x1p52;
+        const Int roundedUp = nearest > p;
+        const V whole = roundedUp != 0 ? nearest - 1.0 : nearest;
+        wholeIndex[i] = ((Int) shifted - (Int) broadcastVector<V> (0x1p52)) + roundedUp;
+        d[i] = p - whole;
+    }
+
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        const V di = d[i];
+        const V w0 = -di * (di - 1.0) * (di - 2.0) / 6.0;
+        const V w1 = (di + 1.0) * (di - 1.0) * (di - 2.0) / 2.0;
+        const V w2 = -(di + 1.0) * di * (di - 2.0) / 2.0;
+        const V w3 = (di + 1.0) * di * (di - 1.0) / 6.0;
+
+        // The four points of sample t lie at r - 2 .. r + 1 with r = writeIndex + t - whole.
+        const int first = writeIndex + (int) i * lanes - (int) wholeIndex[i][0] - 2;
+        V afterNext, after, at, before;
+
+        Int spread = wholeIndex[i] ^ firstLaneEverywhere (wholeIndex[i]);
+
+        if (! anyLane (spread) && (first & mask) == first && first + lanes + 2 <= mask)
+        {
+            afterNext = loadVector<V> (buffer + first);
+            after = loadVector<V> (buffer + first + 1);
+            at = loadVector<V> (buffer + first + 2);
+            before = loadVector<V> (buffer + first + 3);
+        }
+        else
+        {
+            for (int m = 0; m < lanes; ++m)
+            {
+                const int r = writeIndex + (int) i * lanes + m - (int) wholeIndex[i][m];
+                afterNext[m] = buffer[(r - 2) & mask];
+                after[m] = buffer[(r - 1) & mask];
+                at[m] = buffer[r & mask];
+                before[m] = buffer[(r + 1) & mask];
+            }
+        }
+
+        storeVector (values + i * (std::size_t) lanes, before * w0 + at * w1 + after * w2 + afterNext * w3);
+    }
+}
+
+/** Copies a square block of lanes x lanes values transposed: row i of the source (lanes values
+    from src + i * srcStride) becomes column i of the destination (rows at dst + j * dstStride). */
+template <typename V, typename Row>
+GLOAMSPIRE_ALWAYS_INLINE void transposeBlockToRows (const double* src, std::size_t srcStride, Row row)
+{
+    constexpr int lanes = (int) (sizeof (V) / sizeof (double));
+
+    if constexpr (lanes == 2)
+    {
+        const V r0 = loadVector<V> (src), r1 = loadVector<V> (src + srcStride);
+        storeVector (row (0), __builtin_shufflevector (r0, r1, 0, 2));
+        storeVector (row (1), __builtin_shufflevector (r0, r1, 1, 3));
+    }
+    else if constexpr (lanes == 4)
+    {
+        const V r0 = loadVector<V> (src), r1 = loadVector<V> (src + srcStride);
+        const V r2 = loadVector<V> (src + 2 * srcStride), r3 = loadVector<V> (src + 3 * srcStride);
+        const V t0 = __builtin_shufflevector (r0, r1, 0, 4, 2, 6);
+        const V t1 = __builtin_shufflevector (r0, r1, 1, 5, 3, 7);
+        const V t2 = __builtin_shufflevector (r2, r3, 0, 4, 2, 6);
+        const V t3 = __builtin_shufflevector (r2, r3, 1, 5, 3, 7);
+        storeVector (row (0), __builtin_shufflevector (t0, t2, 0, 1, 4, 5));
+        storeVector (row (1), __builtin_shufflevector (t1, t3, 0, 1, 4, 5));
+        storeVector (row (2), __builtin_shufflevector (t0, t2, 2, 3, 6, 7));
+        storeVector (row (3), __builtin_shufflevector (t1, t3, 2, 3, 6, 7));
+    }
+    else
+    {
+        static_assert (lanes == 8);
+        V r[8], a[8], b[8];
+
+        for (std::size_t i = 0; i < 8; ++i)
+            r[i] = loadVector<V> (src + i * srcStride);
+
+        for (std::size_t i = 0; i < 8; i += 2)
+        {
+            a[i] = __builtin_shufflevector (r[i], r[i + 1], 0, 8, 2, 10, 4, 12, 6, 14);
+            a[i + 1] = __builtin_shufflevector (r[i], r[i + 1], 1, 9, 3, 11, 5, 13, 7, 15);
+        }
+
+        for (std::size_t i = 0; i < 8; i += 4)
+        {
+            b[i] = __builtin_shufflevector (a[i], a[i + 2], 0, 1, 8, 9, 4, 5, 12, 13);
+            b[i + 2] = __builtin_shufflevector (a[i], a[i + 2], 2, 3, 10, 11, 6, 7, 14, 15);
+            b[i + 1] = __builtin_shufflevector (a[i + 1], a[i + 3], 0, 1, 8, 9, 4, 5, 12, 13);
+            b[i + 3] = __builtin_shufflevector (a[i + 1], a[i + 3], 2, 3, 10, 11, 6, 7, 14, 15);
+        }
+
+        for (std::size_t j = 0; j < 4; ++j)
+        {
+            storeVector (row (j), __builtin_shufflevector (b[j], b[j + 4], 0, 1, 2, 3, 8, 9, 10, 11));
+            storeVector (row (j + 4), __builtin_shufflevector (b[j], b[j + 4], 4, 5, 6, 7, 12, 13, 14, 15));
+        }
+    }
+}
+
+template <typename V>
+GLOAMSPIRE_ALWAYS_INLINE void transposeBlock (const double* src, std::size_t srcStride, double* dst, std::size_t dstStride)
+{
+    transposeBlockToRows<V> (src, srcStride, [=] (std::size_t j)
+                             { return dst + j * dstStride; });
+}
+
+/** One network over count samples, with lanes doubles to a vector. In the first part of a pass the
+    lanes hold one line's consecutive samples (modulation, read position and interpolated read);
+    in the second they hold the lines' values of one sample (band filters, decay, mix and
+    feedback); the outputs and the writes go by line again. Every lane does exactly the
+    arithmetic of the line-by-line description, in the same order. */
+template <int lanes>
+GLOAMSPIRE_ALWAYS_INLINE void runNetworkLanes (FeedbackDelayNetwork& network, const double* input, double* outL, double* outR, int count)
+{
+    typedef typename VectorOf<lanes>::Double V;
+    constexpr int n = fdnLineCount;
+    constexpr int groups = n / lanes;
+    constexpr std::size_t vectorsPerStep = 4;
+    constexpr int step = lanes * (int) vectorsPerStep;
+    constexpr auto groupCount = (std::size_t) groups;
+
+    // Rows of the pass's work: by line (one row per line, a value per sample) and by sample (one
+    // row per sample, a value per line). The by-line rows are a little longer than a pass so
+    // that their stride does not alias the by-sample rows in the cache.
+    constexpr std::size_t lineRow = passLength + 8;
+    constexpr std::size_t sampleRow = n;
 
     // A depth that is not a number acts as none.
-    const double depth = (modDepthMs > 0.0 ? modDepthMs : 0.0) * 0.001 * sampleRate;
+    const double depth = (network.modDepthMs > 0.0 ? network.modDepthMs : 0.0) * 0.001 * network.sampleRate;
 
-    for (std::size_t k = 0; k < n; ++k)
+    alignas (64) double delay[n];
+    alignas (64) double upper[n];
+    double* buffers[n];
+    int masks[n];
+    int writeIndex[n];
+    int pass = passLength;
+
+    for (int k = 0; k < n; ++k)
     {
-        const double advanced = phase[k] + phaseIncrement[k];
-        phase[k] = advanced >= twoPi ? advanced - twoPi : advanced;
+        FdnLine& line = network.lines[(std::size_t) k];
+        delay[k] = (double) network.delaySamples[(std::size_t) k];
+        upper[k] = (double) (line.mask - readMargin);
+        buffers[k] = line.buffer.data();
+        masks[k] = line.mask;
+        writeIndex[k] = line.writeIndex;
+
+        // The read position never falls below this (the sine is at least -1), and a read reaches
+        // back at least to one sample after its whole part.
+        const double lowest = std::max (std::min (delay[k] - depth, upper[k]), (double) readMargin);
+        pass = std::min (pass, (int) lowest - 2);
     }
 
-    std::array<double, fdnLineCount> modulation;
+    V feedbackSigns[groupCount], inputWeightLanes[groupCount], biasLanes[groupCount];
 
-    for (std::size_t k = 0; k < n; ++k)
-        modulation[k] = std::sin (phase[k]);
-
-    // Read every line before any is written: the four points around the modulated position and
-    // the fraction between them.
-    std::array<double, fdnLineCount> fraction, before, at, after, afterNext;
-
-    for (std::size_t k = 0; k < n; ++k)
+    for (int g = 0; g < groups; ++g)
     {
-        const FdnLine& line = lines[k];
-        const double upper = (double) (line.mask - readMargin);
-
-        // Confined to the buffer whatever the shape (the comparisons also turn NaN into the limit).
-        double position = modulation[k] * depth + (double) delaySamples[k];
-        position = position < upper ? position : upper;
-        position = position > (double) readMargin ? position : (double) readMargin;
-
-        // position is positive, so truncation is floor.
-        const int whole = (int) position;
-        fraction[k] = position - whole;
-
-        const double* buffer = line.buffer.data();
-        const int r = line.writeIndex - whole;
-        before[k] = buffer[(r + 1) & line.mask];
-        at[k] = buffer[r & line.mask];
-        after[k] = buffer[(r - 1) & line.mask];
-        afterNext[k] = buffer[(r - 2) & line.mask];
+        for (int m = 0; m < lanes; ++m)
+        {
+            feedbackSigns[g][m] = fdnFeedbackSigns[(std::size_t) (g * lanes + m)];
+            inputWeightLanes[g][m] = inputWeights[(std::size_t) (g * lanes + m)];
+            biasLanes[g][m] = writeBiases[(std::size_t) (g * lanes + m)];
+        }
     }
 
-    // Four-point Lagrange interpolation, then the three-band decay.
-    std::array<double, fdnLineCount> q;
+    alignas (64) double byLine[n * lineRow];
+    alignas (64) double bySample[passLength * sampleRow];
 
-    for (std::size_t k = 0; k < n; ++k)
+    auto toLines = [&] (int samples)
     {
-        const double d = fraction[k];
-        const double y = before[k] * (-d * (d - 1.0) * (d - 2.0) / 6.0)
-                         + at[k] * ((d + 1.0) * (d - 1.0) * (d - 2.0) / 2.0)
-                         + after[k] * (-(d + 1.0) * d * (d - 2.0) / 2.0)
-                         + afterNext[k] * ((d + 1.0) * d * (d - 1.0) / 6.0);
+        for (int t = 0; t < samples; t += lanes)
+            for (int k = 0; k < n; k += lanes)
+                transposeBlock<V> (&bySample[(std::size_t) t * sampleRow + (std::size_t) k], sampleRow, &byLine[(std::size_t) k * lineRow + (std::size_t) t], lineRow);
+    };
 
-        const double lo = flushBelow ((y - lowState[k]) * lowCoeff[k] + lowState[k], networkFlushLevel);
-        lowState[k] = lo;
-        const double hi = flushBelow ((y - highState[k]) * highCoeff[k] + highState[k], networkFlushLevel);
-        highState[k] = hi;
+    auto toSamples = [&] (int samples)
+    {
+        for (int t = 0; t < samples; t += lanes)
+            for (int k = 0; k < n; k += lanes)
+                transposeBlock<V> (&byLine[(std::size_t) k * lineRow + (std::size_t) t], lineRow, &bySample[(std::size_t) t * sampleRow + (std::size_t) k], sampleRow);
+    };
 
-        q[k] = flushBelow (((y - lo) - (y - hi)) * gainMid[k] + lo * gainLow[k] + (y - hi) * gainHigh[k], networkFlushLevel);
+    for (int done = 0; done < count; done += pass)
+    {
+        const int length = std::min (pass, count - done);
+        const int padded = (length + step - 1) / step * step;
+        const int whole = (length + lanes - 1) / lanes * lanes;
+
+        // Phases, sample by sample, then by line (the last one repeated to fill the vectors).
+        V phase[groupCount];
+
+        for (std::size_t g = 0; g < groupCount; ++g)
+            phase[g] = loadVector<V> (&network.phase[g * (std::size_t) lanes]);
+
+        // A phase wraps only once in tens of thousands of samples: unless one may wrap in this
+        // pass (a rounded step adds at most its increment plus half a unit of 2 pi, allowed for
+        // generously), the wrap test stays out of the phases' chain from one sample to the next.
+        bool mayWrap = false;
+
+        for (std::size_t g = 0; g < groupCount; ++g)
+        {
+            const V increment = loadVector<V> (&network.phaseIncrement[g * (std::size_t) lanes]);
+            mayWrap = mayWrap || anyLane (phase[g] + (increment * 1.001 + 1e-15) * (double) (length + 1) >= twoPi);
+        }
+
+        for (int t = 0; t < padded; ++t)
+        {
+            for (std::size_t g = 0; g < groupCount; ++g)
+            {
+                if (t < length)
+                {
+                    phase[g] += loadVector<V> (&network.phaseIncrement[g * (std::size_t) lanes]);
+
+                    if (mayWrap)
+                        phase[g] = phase[g] >= twoPi ? phase[g] - twoPi : phase[g];
+                }
+
+                storeVector (&bySample[(std::size_t) t * sampleRow + g * (std::size_t) lanes], phase[g]);
+            }
+        }
+
+        for (std::size_t g = 0; g < groupCount; ++g)
+            storeVector (&network.phase[g * (std::size_t) lanes], phase[g]);
+
+        toLines (padded);
+
+        // Each line's interpolated reads for the pass, over its consecutive samples.
+        for (int k = 0; k < n; ++k)
+            for (int t = 0; t < padded; t += step)
+                interpolateReads<V, vectorsPerStep> (&byLine[(std::size_t) k * lineRow + (std::size_t) t], buffers[k], masks[k], writeIndex[k] + t, depth, delay[k], upper[k]);
+
+        toSamples (whole);
+
+        // Band decay, mix and feedback, sample by sample over all lines. The decayed values go to
+        // the by-line rows for the outputs, the feedback to the by-sample rows for the writes.
+        V lowStates[groupCount], highStates[groupCount];
+
+        for (std::size_t g = 0; g < groupCount; ++g)
+        {
+            lowStates[g] = loadVector<V> (&network.lowState[g * (std::size_t) lanes]);
+            highStates[g] = loadVector<V> (&network.highState[g * (std::size_t) lanes]);
+        }
+
+        alignas (64) double decayedBySample[passLength * sampleRow];
+
+        for (int t = 0; t < whole; ++t)
+        {
+            double* const row = &bySample[(std::size_t) t * sampleRow];
+            V decayed[groupCount];
+
+            for (std::size_t g = 0; g < groupCount; ++g)
+            {
+                const std::size_t k0 = g * (std::size_t) lanes;
+                const V y = loadVector<V> (row + k0);
+
+                const V lo = flushBelowVector ((y - lowStates[g]) * loadVector<V> (&network.lowCoeff[k0]) + lowStates[g], networkFlushLevel);
+                const V hi = flushBelowVector ((y - highStates[g]) * loadVector<V> (&network.highCoeff[k0]) + highStates[g], networkFlushLevel);
+
+                // Samples past the end of the pass only fill the vectors; they leave no trace.
+                if (t < length)
+                {
+                    lowStates[g] = lo;
+                    highStates[g] = hi;
+                }
+
+                decayed[g] = flushBelowVector (((y - lo) - (y - hi)) * loadVector<V> (&network.gainMid[k0]) + lo * loadVector<V> (&network.gainLow[k0]) + (y - hi) * loadVector<V> (&network.gainHigh[k0]), networkFlushLevel);
+                storeVector (&decayedBySample[(std::size_t) t * sampleRow + k0], decayed[g]);
+            }
+
+            hadamardLanes (decayed);
+
+            V feedback[groupCount];
+
+            if constexpr (lanes == 8)
+            {
+                const V a = decayed[0] * 0.25, b = decayed[1] * 0.25;
+                feedback[0] = __builtin_shufflevector (a, b, 5, 12, 3, 9, 14, 0, 7, 10);
+                feedback[1] = __builtin_shufflevector (a, b, 2, 15, 8, 1, 11, 6, 13, 4);
+            }
+            else
+            {
+                alignas (64) double mixed[n];
+
+                for (std::size_t g = 0; g < groupCount; ++g)
+                    storeVector (&mixed[g * (std::size_t) lanes], decayed[g] * 0.25);
+
+                for (std::size_t g = 0; g < groupCount; ++g)
+                    for (int m = 0; m < lanes; ++m)
+                        feedback[g][m] = mixed[fdnFeedbackPermutation[g * (std::size_t) lanes + (std::size_t) m]];
+            }
+
+            const double x = t < length ? input[done + t] : 0.0;
+
+            for (std::size_t g = 0; g < groupCount; ++g)
+                storeVector (row + g * (std::size_t) lanes, (inputWeightLanes[g] * x + flushBelowVector (feedbackSigns[g] * feedback[g], networkFlushLevel)) + biasLanes[g]);
+        }
+
+        for (std::size_t g = 0; g < groupCount; ++g)
+        {
+            storeVector (&network.lowState[g * (std::size_t) lanes], lowStates[g]);
+            storeVector (&network.highState[g * (std::size_t) lanes], highStates[g]);
+        }
+
+        // The outputs, several samples at once: the even lines' decayed values with their signs
+        // to the left, the odd lines' to the right, each summed in line order.
+        alignas (64) double decayedByLine[n * lineRow];
+
+        for (int t = 0; t < whole; t += lanes)
+            for (int k = 0; k < n; k += lanes)
+                transposeBlock<V> (&decayedBySample[(std::size_t) t * sampleRow + (std::size_t) k], sampleRow, &decayedByLine[(std::size_t) k * lineRow + (std::size_t) t], lineRow);
+
+        for (int t = 0; t < whole; t += lanes)
+        {
+            V left = loadVector<V> (&decayedByLine[(std::size_t) t]) * fdnFeedbackSigns[0];
+            V right = loadVector<V> (&decayedByLine[lineRow + (std::size_t) t]) * fdnRightOutputSigns[0];
+
+            for (std::size_t j = 1; j < (std::size_t) n / 2; ++j)
+            {
+                left += loadVector<V> (&decayedByLine[2 * j * lineRow + (std::size_t) t]) * fdnFeedbackSigns[j];
+                right += loadVector<V> (&decayedByLine[(2 * j + 1) * lineRow + (std::size_t) t]) * fdnRightOutputSigns[j];
+            }
+
+            if (t + lanes <= length)
+            {
+                storeVector (outL + done + t, left * outputScale);
+                storeVector (outR + done + t, right * outputScale);
+                continue;
+            }
+
+            alignas (64) double leftValues[(std::size_t) lanes], rightValues[(std::size_t) lanes];
+            storeVector (leftValues, left * outputScale);
+            storeVector (rightValues, right * outputScale);
+
+            for (int m = 0; t + m < length; ++m)
+            {
+                outL[done + t + m] = leftValues[m];
+                outR[done + t + m] = rightValues[m];
+            }
+        }
+
+        // The pass's writes, line by line: straight into the lines where none of them wraps.
+        bool wraps = length % lanes != 0;
+
+        for (int k = 0; k < n; ++k)
+            wraps = wraps || writeIndex[k] + length - 1 > masks[k];
+
+        if (! wraps)
+        {
+            for (int t = 0; t < length; t += lanes)
+                for (int k = 0; k < n; k += lanes)
+                    transposeBlockToRows<V> (&bySample[(std::size_t) t * sampleRow + (std::size_t) k], sampleRow, [&] (std::size_t j)
+                                             { return buffers[k + (int) j] + writeIndex[k + (int) j] + t; });
+
+            for (int k = 0; k < n; ++k)
+                writeIndex[k] = (writeIndex[k] + length) & masks[k];
+
+            continue;
+        }
+
+        toLines (whole);
+
+        for (int k = 0; k < n; ++k)
+        {
+            double* buffer = buffers[k];
+            const int mask = masks[k];
+            const double* values = &byLine[(std::size_t) k * lineRow];
+            int t = 0;
+
+            if (writeIndex[k] + length - 1 <= mask)
+            {
+                double* slots = buffer + writeIndex[k];
+
+                for (; t + lanes <= length; t += lanes)
+                    storeVector (slots + t, loadVector<V> (values + t));
+            }
+
+            for (; t < length; ++t)
+                buffer[(writeIndex[k] + t) & mask] = values[t];
+
+            writeIndex[k] = (writeIndex[k] + length) & mask;
+        }
     }
 
-    double left = q[0] * fdnFeedbackSigns[0];
-    double right = q[1] * fdnRightOutputSigns[0];
+    for (int k = 0; k < n; ++k)
+        network.lines[(std::size_t) k].writeIndex = writeIndex[k];
+}
 
-    for (std::size_t j = 1; j < n / 2; ++j)
+void runNetworkBaseline (FeedbackDelayNetwork& network, const double* input, double* outL, double* outR, int count)
+{
+    runNetworkLanes<2> (network, input, outL, outR, count);
+}
+
+#if GLOAMSPIRE_HAS_WIDE_VERSIONS
+GLOAMSPIRE_TARGET_AVX2
+void runNetworkAvx2 (FeedbackDelayNetwork& network, const double* input, double* outL, double* outR, int count)
+{
+    runNetworkLanes<4> (network, input, outL, outR, count);
+}
+
+GLOAMSPIRE_TARGET_AVX512
+void runNetworkAvx512 (FeedbackDelayNetwork& network, const double* input, double* outL, double* outR, int count)
+{
+    runNetworkLanes<8> (network, input, outL, outR, count);
+}
+#endif
+} // namespace
+
+void FeedbackDelayNetwork::processBlock (const double* input, double* outL, double* outR, int count)
+{
+    processBlockWith (fastestVectorInstructions(), input, outL, outR, count);
+}
+
+void FeedbackDelayNetwork::processBlockWith (VectorInstructions instructions, const double* input, double* outL, double* outR, int count)
+{
+#if GLOAMSPIRE_HAS_WIDE_VERSIONS
+    if (instructions == VectorInstructions::avx512)
     {
-        left += q[2 * j] * fdnFeedbackSigns[j];
-        right += q[2 * j + 1] * fdnRightOutputSigns[j];
+        runNetworkAvx512 (*this, input, outL, outR, count);
+        return;
     }
 
-    outL = left * outputScale;
-    outR = right * outputScale;
-
-    hadamardInPlace (q.data());
-
-    for (std::size_t k = 0; k < n; ++k)
+    if (instructions == VectorInstructions::avx2)
     {
-        const double feedback = flushBelow (fdnFeedbackSigns[k] * q[(std::size_t) fdnFeedbackPermutation[k]], networkFlushLevel);
-
-        FdnLine& line = lines[k];
-        line.buffer[(std::size_t) line.writeIndex] = (inputWeights[k] * input + feedback) + writeBiases[k];
-        line.writeIndex = (line.writeIndex + 1) & line.mask;
+        runNetworkAvx2 (*this, input, outL, outR, count);
+        return;
     }
+#endif
+
+    (void) instructions;
+    runNetworkBaseline (*this, input, outL, outR, count);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/VectorInstructions.h"
+
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -50,7 +52,9 @@ struct FdnLine
 
     Line k is lines[k] together with entry k of each per-line array below (delaySamples[k] ...
     rateHz[k]). The arithmetic values are kept field by field across the lines so that the
-    per-sample work runs over all sixteen lines together. */
+    per-sample work runs over all sixteen lines together, in vector lanes, each lane doing exactly
+    the arithmetic of one line. The one exception is the modulation's sine, a vector version that
+    may differ from std::sin in the last bit (it is within one unit in the last place of it). */
 struct FeedbackDelayNetwork
 {
     double sampleRate = 48000.0;
@@ -97,6 +101,14 @@ struct FeedbackDelayNetwork
 
     /** One input sample through the network, giving the left and right outputs. */
     void processSample (double input, double& outL, double& outR);
+
+    /** count input samples through the network, one after the other: the same as count calls of
+      processSample. */
+    void processBlock (const double* input, double* outL, double* outR, int count);
+
+    /** processBlock with a given version of the vector code, which the processor must run (see
+      fastestVectorInstructions); every version gives the same results. */
+    void processBlockWith (VectorInstructions instructions, const double* input, double* outL, double* outR, int count);
 
     /** The per-pass gain that makes a band of a line with the given delay fall by 60 dB in rt
       seconds (at least 0.001 s), limited to 0..0.9999. */

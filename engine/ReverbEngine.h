@@ -2,6 +2,7 @@
 
 #include "engine/AllpassStage.h"
 #include "engine/Biquad.h"
+#include "engine/DelayLineRuns.h"
 #include "engine/EarlyReflections.h"
 #include "engine/FeedbackDelayNetwork.h"
 #include "engine/ReverbSettings.h"
@@ -57,23 +58,16 @@ struct ReverbEngine
 
     /** The sibilance detector on one voice sample: moves the cut and, every eighth sample, decides
       whether the de-ess EQ sits in the send and sets its gain. */
-    void detectSibilance (double voice);
+    inline void detectSibilance (double voice);
 
     /** The voice ducker's detector on one voice sample; returns the gain of the wet output for
       this sample (exactly 1 when nothing is ducked). */
-    double detectVoiceForDucking (double voice);
+    inline double detectVoiceForDucking (double voice);
 
     /** One sample of the two-tap echo: reads and filters the taps, writes the lines from the
       voice and advances the write index. The right line runs only when stereo is set; otherwise
       echoRight is 0. */
-    void processEcho (double voice, bool stereo, double& echoLeft, double& echoRight);
-
-    /** The pre-delay output for a size (0..100), read relative to the current write index. */
-    double readPreDelay (double size) const;
-
-    /** The active scene's left and right early reflections for a size (0..100), read relative
-      to the current early-line write index. */
-    void sumEarlyReflections (double size, double& left, double& right) const;
+    inline void processEcho (double voice, bool stereo, double& echoLeft, double& echoRight);
 
     // Coefficient setters; each reads sampleRate. Tone arguments are control values 0..100.
     void updateSendHighPass (double tone);
@@ -227,8 +221,8 @@ struct ReverbEngine
         alignas (32) std::array<double, runLength> preDelayed {}; // pre-delay output, then diffused
         alignas (32) std::array<double, runLength> earlyLeft {};
         alignas (32) std::array<double, runLength> earlyRight {};
-        alignas (32) std::array<double, runLength> fromLeft {}; // reflections at the crossfade's old size
-        alignas (32) std::array<double, runLength> fromRight {};
+        alignas (32) std::array<double, runLength> newSizeLeft {}; // pre-delay and reflections at the crossfade's new size
+        alignas (32) std::array<double, runLength> newSizeRight {};
         alignas (32) std::array<double, runLength> networkInput {};
         alignas (32) std::array<double, runLength> networkLeft {};
         alignas (32) std::array<double, runLength> networkRight {};
@@ -236,20 +230,6 @@ struct ReverbEngine
     };
 
     RunBuffers runBuffers;
-
-    /** A read between two samples of a line: the whole delay and the fraction towards one more. */
-    struct FractionalDelay
-    {
-        int whole = 0;
-        double fraction = 0.0;
-    };
-
-    /** One early-reflection tap as read at one size. */
-    struct TapRead
-    {
-        FractionalDelay delay;
-        double gain = 0.0;
-    };
 
     /** The pre-delay and early-reflection reads of one scene at one size, worked out once when
       the size (or the scene) changes rather than for every sample. */
@@ -271,11 +251,15 @@ struct ReverbEngine
     int echoWantedL = 1;
     int echoWantedR = 1;
 
+    // The de-ess EQ's design apart from its gain, for deEssShapeRate.
+    PeakingShape deEssShape;
+    double deEssShapeRate = 0.0;
+
     // Length of the pre-delay and echo crossfades: 30 ms in samples, set by prepare.
     int crossfadeSamples = 1;
 
-    /** Steps 1 to 9 of the wet path (controls, voice, detectors, talk, echo, send and the
-      pre-delay crossfade's timing) for up to count samples. Ends the run early where the tilt,
+    /** The voice stages of the wet path (controls, voice, detectors, talk, echo, send and the
+      pre-delay crossfade's timing) for up to count samples, sample by sample. Ends the run early where the tilt,
       the reverb shape or the pre-delay crossfade changes, so the later stages see one setting
       over the whole run; returns the samples taken. */
     int runVoiceStages (const float* inL, const float* inR, int count, bool stereo);
@@ -288,3 +272,5 @@ struct ReverbEngine
       them; the cache holding keep is left alone. */
     const TimingReads& timingReadsFor (double size, const TimingReads* keep);
 };
+
+#include "engine/ReverbEngineSteps.h"

@@ -61,7 +61,15 @@ void ReverbEngine::updateEchoHighPass()
 
 void ReverbEngine::updateDeEssFilter (double gainDb)
 {
-    deEssEq = makePeakingEq (sibilanceHz, deEssEqDivisor, gainDb, sampleRate);
+    // The de-esser moves the gain every eighth sample while it works; the rest of the design only
+    // changes with the rate.
+    if (! (deEssShapeRate == sampleRate))
+    {
+        deEssShape = makePeakingShape (sibilanceHz, deEssEqDivisor, sampleRate);
+        deEssShapeRate = sampleRate;
+    }
+
+    deEssEq = makePeakingEq (deEssShape, gainDb);
 }
 
 void ReverbEngine::updateDetectorBandPass()

@@ -2,6 +2,7 @@
 
 #include "engine/Denormals.h"
 #include "engine/LineSizing.h"
+#include "engine/VectorMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,20 +25,6 @@ constexpr double earlySpreadRange = 0.6;
 double clamp01 (double value)
 {
     return std::max (std::min (value, 1.0), 0.0);
-}
-
-ReverbEngine::FractionalDelay splitDelay (double d)
-{
-    const double whole = std::floor (d);
-    return { (int) whole, d - whole };
-}
-
-/** The read of line at a fractional delay relative to writeIndex: linear between the sample at the
-    whole delay and the one before it. */
-double readFractional (const std::vector<double>& line, int mask, int writeIndex, ReverbEngine::FractionalDelay delay)
-{
-    const int j = (writeIndex - delay.whole) & mask;
-    return (1.0 - delay.fraction) * line[(std::size_t) j] + delay.fraction * line[(std::size_t) ((j - 1) & mask)];
 }
 
 /** The glide of the five controls for one sample, worked out without being taken yet. */
@@ -92,29 +79,6 @@ bool shapeRecompute (double size, double tone, double targetSize, double targetT
     return false;
 }
 } // namespace
-
-double ReverbEngine::readPreDelay (double size) const
-{
-    const SceneProfile& profile = sceneProfiles[(std::size_t) activeScene];
-    const double u = clamp01 (size / 100.0);
-    const double d = std::max ((profile.preDelayMinMs + u * (profile.preDelayMaxMs - profile.preDelayMinMs)) * 0.001 * sampleRate, 0.0);
-    return readFractional (preDelayLine, preDelayMask, preDelayWriteIndex, splitDelay (d));
-}
-
-void ReverbEngine::sumEarlyReflections (double size, double& left, double& right) const
-{
-    left = 0.0;
-    right = 0.0;
-
-    const double u = clamp01 (size / 100.0);
-    const double scale = (earlySpreadAtSizeZero + earlySpreadRange * u) * sampleRate;
-
-    for (const auto& tap : earlyTapsL[(std::size_t) activeScene])
-        left += tap.gain * readFractional (earlyLine, earlyMask, earlyWriteIndex, splitDelay (tap.timeSeconds * scale));
-
-    for (const auto& tap : earlyTapsR[(std::size_t) activeScene])
-        right += tap.gain * readFractional (earlyLine, earlyMask, earlyWriteIndex, splitDelay (tap.timeSeconds * scale));
-}
 
 const ReverbEngine::TimingReads& ReverbEngine::timingReadsFor (double size, const TimingReads* keep)
 {
@@ -315,20 +279,16 @@ void ReverbEngine::runReverbStages (int count, float* outL, float* outR)
     const TimingReads& reads = timingReadsFor (b.fading ? preDelayFadeFromSize : preDelaySize, nullptr);
     const TimingReads& toReads = b.fading ? timingReadsFor (preDelayFadeToSize, &reads) : reads;
 
-    for (int i = 0; i < count; ++i)
-    {
-        const auto n = (std::size_t) i;
-        const int writeIndex = (preDelayStart + i) & preDelayMask;
-        const double from = readFractional (preDelayLine, preDelayMask, writeIndex, reads.preDelay);
+    readRun (preDelayLine.data(), preDelayMask, preDelayStart, reads.preDelay, b.preDelayed.data(), count);
 
-        if (b.fading)
+    if (b.fading)
+    {
+        readRun (preDelayLine.data(), preDelayMask, preDelayStart, toReads.preDelay, b.newSizeLeft.data(), count);
+
+        for (std::size_t n = 0; n < (std::size_t) count; ++n)
         {
             const double w = b.fadeWeight[n];
-            b.preDelayed[n] = (1.0 - w) * from + w * readFractional (preDelayLine, preDelayMask, writeIndex, toReads.preDelay);
-        }
-        else
-        {
-            b.preDelayed[n] = from;
+            b.preDelayed[n] = (1.0 - w) * b.preDelayed[n] + w * b.newSizeLeft[n];
         }
     }
 
@@ -341,53 +301,31 @@ void ReverbEngine::runReverbStages (int count, float* outL, float* outR)
         for (int i = 0; i < count; ++i)
             earlyLine[(std::size_t) ((earlyStart + i) & earlyMask)] = flushBelow (b.preDelayed[(std::size_t) i], signalFlushLevel);
 
-        auto sumTaps = [&] (const TimingReads& timing, double* left, double* right)
-        {
-            for (int i = 0; i < count; ++i)
-            {
-                const int writeIndex = (earlyStart + i) & earlyMask;
-                double sumL = 0.0, sumR = 0.0;
-
-                for (int j = 0; j < timing.tapCount; ++j)
-                    sumL += timing.left[(std::size_t) j].gain * readFractional (earlyLine, earlyMask, writeIndex, timing.left[(std::size_t) j].delay);
-
-                for (int j = 0; j < timing.tapCount; ++j)
-                    sumR += timing.right[(std::size_t) j].gain * readFractional (earlyLine, earlyMask, writeIndex, timing.right[(std::size_t) j].delay);
-
-                left[i] = sumL;
-                right[i] = sumR;
-            }
-        };
+        sumTapsRun (earlyLine.data(), earlyMask, earlyStart, reads.left.data(), reads.tapCount, b.earlyLeft.data(), count);
+        sumTapsRun (earlyLine.data(), earlyMask, earlyStart, reads.right.data(), reads.tapCount, b.earlyRight.data(), count);
 
         if (b.fading)
         {
-            sumTaps (reads, b.fromLeft.data(), b.fromRight.data());
-            sumTaps (toReads, b.earlyLeft.data(), b.earlyRight.data());
+            sumTapsRun (earlyLine.data(), earlyMask, earlyStart, toReads.left.data(), toReads.tapCount, b.newSizeLeft.data(), count);
+            sumTapsRun (earlyLine.data(), earlyMask, earlyStart, toReads.right.data(), toReads.tapCount, b.newSizeRight.data(), count);
 
             for (std::size_t n = 0; n < (std::size_t) count; ++n)
             {
                 const double w = b.fadeWeight[n];
-                b.earlyLeft[n] = (1.0 - w) * b.fromLeft[n] + w * b.earlyLeft[n];
-                b.earlyRight[n] = (1.0 - w) * b.fromRight[n] + w * b.earlyRight[n];
+                b.earlyLeft[n] = (1.0 - w) * b.earlyLeft[n] + w * b.newSizeLeft[n];
+                b.earlyRight[n] = (1.0 - w) * b.earlyRight[n] + w * b.newSizeRight[n];
             }
-        }
-        else
-        {
-            sumTaps (reads, b.earlyLeft.data(), b.earlyRight.data());
         }
 
         earlyWriteIndex = (earlyStart + count) & earlyMask;
 
         if (profile.diffuseEarlyReflections)
         {
-            for (std::size_t n = 0; n < (std::size_t) count; ++n)
-            {
-                for (auto& stage : inputAllpassL)
-                    b.earlyLeft[n] = stage.process (b.earlyLeft[n]);
+            for (auto& stage : inputAllpassL)
+                stage.processRun (b.earlyLeft.data(), count);
 
-                for (auto& stage : inputAllpassR)
-                    b.earlyRight[n] = stage.process (b.earlyRight[n]);
-            }
+            for (auto& stage : inputAllpassR)
+                stage.processRun (b.earlyRight.data(), count);
         }
     }
     else
@@ -396,24 +334,35 @@ void ReverbEngine::runReverbStages (int count, float* outL, float* outR)
         std::fill (b.earlyRight.begin(), b.earlyRight.begin() + count, 0.0);
     }
 
+    diffuser.processRun (b.preDelayed.data(), count);
+
+    // A quarter of the mid reflections joins the network input.
+    for (std::size_t n = 0; n < (std::size_t) count; ++n)
+        b.networkInput[n] = hasEarlyReflections ? b.preDelayed[n] + ((b.earlyLeft[n] + b.earlyRight[n]) * 0.5) * 0.5 : b.preDelayed[n];
+
+    network.processBlock (b.networkInput.data(), b.networkLeft.data(), b.networkRight.data(), count);
+
+    // The tilt runs both channels in the two lanes of a vector: one coefficient record, a state
+    // per channel, the arithmetic of BiquadState::process in each lane.
+    typedef VectorOf<2>::Double Pair;
+    Pair lowZ1 { tiltLowStateL.z1, tiltLowStateR.z1 }, lowZ2 { tiltLowStateL.z2, tiltLowStateR.z2 };
+    Pair highZ1 { tiltHighStateL.z1, tiltHighStateR.z1 }, highZ2 { tiltHighStateL.z2, tiltHighStateR.z2 };
+
+    auto shelf = [] (Pair x, Pair& z1, Pair& z2, const BiquadCoeffs& c)
+    {
+        const Pair y = c.b0 * x + z1;
+        z1 = flushBelowVector ((c.b1 * x - c.a1 * y) + z2, signalFlushLevel);
+        z2 = flushBelowVector (c.b2 * x - c.a2 * y, signalFlushLevel);
+        return flushBelowVector (y, signalFlushLevel);
+    };
+
     for (std::size_t n = 0; n < (std::size_t) count; ++n)
     {
-        const double c = diffuser.process (b.preDelayed[n]);
-
-        // A quarter of the mid reflections joins the network input.
-        b.networkInput[n] = hasEarlyReflections ? c + ((b.earlyLeft[n] + b.earlyRight[n]) * 0.5) * 0.5 : c;
-    }
-
-    for (std::size_t n = 0; n < (std::size_t) count; ++n)
-        network.processSample (b.networkInput[n], b.networkLeft[n], b.networkRight[n]);
-
-    for (std::size_t n = 0; n < (std::size_t) count; ++n)
-    {
-        const double tiltedL = tiltHighStateL.process (tiltLowStateL.process ((b.networkLeft[n] + b.earlyLeft[n]) * wetGain, tiltLowShelf), tiltHighShelf);
-        const double tiltedR = tiltHighStateR.process (tiltLowStateR.process ((b.networkRight[n] + b.earlyRight[n]) * wetGain, tiltLowShelf), tiltHighShelf);
+        const Pair wet = Pair { b.networkLeft[n] + b.earlyLeft[n], b.networkRight[n] + b.earlyRight[n] } * wetGain;
+        const Pair tilted = shelf (shelf (wet, lowZ1, lowZ2, tiltLowShelf), highZ1, highZ2, tiltHighShelf);
         const double duckGain = b.duckGain[n];
 
-        double yL = b.echoLeft[n] + tiltedL;
+        double yL = b.echoLeft[n] + tilted[0];
 
         if (duckGain != 1.0)
             yL *= duckGain;
@@ -422,7 +371,7 @@ void ReverbEngine::runReverbStages (int count, float* outL, float* outR)
 
         if (outR != nullptr)
         {
-            double yR = b.echoRight[n] + tiltedR;
+            double yR = b.echoRight[n] + tilted[1];
 
             if (duckGain != 1.0)
                 yR *= duckGain;
@@ -430,4 +379,9 @@ void ReverbEngine::runReverbStages (int count, float* outL, float* outR)
             outR[n] = (float) flushBelow (yR, signalFlushLevel);
         }
     }
+
+    tiltLowStateL = { lowZ1[0], lowZ2[0] };
+    tiltLowStateR = { lowZ1[1], lowZ2[1] };
+    tiltHighStateL = { highZ1[0], highZ2[0] };
+    tiltHighStateR = { highZ1[1], highZ2[1] };
 }

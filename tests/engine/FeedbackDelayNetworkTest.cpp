@@ -365,3 +365,53 @@ TEST (FeedbackDelayNetworkTest, Hadamard16IsTheScaledSylvesterMatrix)
     for (std::size_t m = 0; m < (std::size_t) fdnLineCount; ++m)
         EXPECT_NEAR (h[m], v[m], 1e-15);
 }
+
+TEST (FeedbackDelayNetworkTest, EveryVectorVersionAndBlockSizeGivesTheSameResult)
+{
+    // The baseline version, run sample by sample, against every version this processor has,
+    // run in blocks that split the network's passes in every way.
+    FdnShape shape = hallShape;
+    shape.modDepthMs = 0.5;
+    auto reference = preparedNetwork (48000.0, 4, shape);
+    auto start = reference;
+
+    std::mt19937 generator (3u);
+    std::vector<double> input (6000);
+
+    for (auto& x : input)
+        x = (double) generator() / 4294967296.0 - 0.5;
+
+    input[0] = 1.0;
+    std::vector<double> expectedL (input.size()), expectedR (input.size());
+
+    for (std::size_t n = 0; n < input.size(); ++n)
+        reference.processBlockWith (VectorInstructions::baseline, &input[n], &expectedL[n], &expectedR[n], 1);
+
+    std::vector<VectorInstructions> versions { VectorInstructions::baseline };
+
+    if (fastestVectorInstructions() != VectorInstructions::baseline)
+        versions.push_back (VectorInstructions::avx2);
+
+    if (fastestVectorInstructions() == VectorInstructions::avx512)
+        versions.push_back (VectorInstructions::avx512);
+
+    for (VectorInstructions version : versions)
+    {
+        for (int block : { 1, 7, 32, 100 })
+        {
+            SCOPED_TRACE (testing::Message() << "version " << (int) version << " block " << block);
+            auto network = start;
+            std::vector<double> left (input.size()), right (input.size());
+
+            for (std::size_t n = 0; n < input.size(); n += (std::size_t) block)
+            {
+                const int count = (int) std::min ((std::size_t) block, input.size() - n);
+                network.processBlockWith (version, &input[n], &left[n], &right[n], count);
+            }
+
+            EXPECT_TRUE (sameValues (left, expectedL));
+            EXPECT_TRUE (sameValues (right, expectedR));
+            expectSameNetwork (network, reference, "network");
+        }
+    }
+}

@@ -124,8 +124,13 @@ double ulpsApart (float a, float b)
     return std::abs ((double) a - (double) b) / ulp;
 }
 
-// Allowed difference from the stored renders, in float ulps of the output.
-constexpr double toleranceUlps = 0.0;
+// Allowed difference from the stored renders, in units in the last place of the float output.
+// The renders were made with the library's sine in the delay networks' modulation; the engine
+// uses a vector sine that may differ from it in the last bit (within one unit). That moves a
+// read position by at most about 1e-16 * 24 samples, far below the double rounding of the
+// position itself, so the double results differ by a few parts in 1e16 at most, now and then,
+// and a float output can round the other way once in a long while: by one unit, never more.
+constexpr double toleranceUlps = 1.0;
 
 class ReverbEngineGoldenTest : public testing::TestWithParam<std::tuple<int, bool>>
 {
