@@ -10,7 +10,7 @@
 #include <memory>
 
 /** Helpers shared by the editor's widget tests: pixel access to a component drawn into an
-    image, a repaint counter, and the interface language the run expects. */
+    image, and the interface language the run expects. */
 namespace editortest
 {
 /** The component drawn into a fresh ARGB image (transparent where it draws nothing), at a scale. */
@@ -59,42 +59,6 @@ inline int countDifferent (const juce::Image& image, juce::Rectangle<int> area, 
 {
     return area.getWidth() * area.getHeight() - countNear (image, area, colour, 0);
 }
-
-/** Counts the repaints of a visible component while it lives, through the framework's cached
-    image hook, which every repaint of the component reaches first. */
-class RepaintCounter
-{
-public:
-    explicit RepaintCounter (juce::Component& componentToWatch)
-        : component (componentToWatch)
-    {
-        component.setVisible (true);
-        component.setCachedComponentImage (new Hook (repaints));
-        repaints = 0;
-    }
-
-    ~RepaintCounter() { component.setCachedComponentImage (nullptr); }
-
-    int count() const { return repaints; }
-
-private:
-    struct Hook : public juce::CachedComponentImage
-    {
-        explicit Hook (int& counter) : count (counter) {}
-
-        void paint (juce::Graphics&) override {}
-        bool invalidateAll() override { return ++count, true; }
-        bool invalidate (const juce::Rectangle<int>&) override { return ++count, true; }
-        void releaseResources() override {}
-
-        int& count;
-    };
-
-    juce::Component& component;
-    int repaints = 0;
-
-    JUCE_DECLARE_NON_COPYABLE (RepaintCounter)
-};
 
 /** The interface language this run must show: the value of EXPECTED_INTERFACE_LANGUAGE ("ja" or
     "en") when CTest sets it for a run under a chosen locale, else the theme's own answer. */

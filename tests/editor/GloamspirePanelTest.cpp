@@ -5,6 +5,7 @@
 #include "tests/editor/EditorTestSupport.h"
 #include "tests/editor/PanelTestSupport.h"
 #include "tests/support/MessagePump.h"
+#include "tests/support/RepaintRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,6 @@
 
 namespace
 {
-using paneltest::RepaintRecorder;
 
 const juce::Colour cyan { 0xff36d6e7 };
 
@@ -424,7 +424,7 @@ TEST_F (GloamspirePanelTest, MovingWithinARegionDoesNotRepaintTheHelpStrip)
     ASSERT_NE (infoBar, nullptr);
     panel.updateInfoKey ({ 300, 300 });
 
-    editortest::RepaintCounter repaints (*infoBar);
+    RepaintRecorder repaints (*infoBar);
     panel.updateInfoKey ({ 301, 301 });
     panel.updateInfoKey ({ 330, 380 });
     EXPECT_EQ (repaints.count(), 0);
@@ -620,8 +620,8 @@ TEST_F (GloamspirePanelTest, TheMeterAndTheViewShowWhatTheProcessorReports)
 
     const auto previousLevel = processor.getOutputLevelDb();
     ASSERT_GE (std::abs (previousLevel - levelShownBefore), 1.0f) << "the tone must move the output level";
-    editortest::RepaintCounter viewRepaints (*view);
-    editortest::RepaintCounter meterRepaints (*meter);
+    RepaintRecorder viewRepaints (*view);
+    RepaintRecorder meterRepaints (*meter);
     panel.timerCallback();
 
     // The meter shows the reported level on the panel's scale: the same pixels as a meter set up
@@ -680,7 +680,7 @@ TEST_F (GloamspirePanelTest, TheMeterRepaintsOnlyForAMoveOfAtLeastATwentiethOfAD
     ASSERT_NE (meter, nullptr);
     meter->setLevelDb (-30.0f);
 
-    editortest::RepaintCounter repaints (*meter);
+    RepaintRecorder repaints (*meter);
     meter->setLevelDb (-30.04f);
     EXPECT_EQ (repaints.count(), 0);
     meter->setLevelDb (-29.9f);

@@ -1,6 +1,7 @@
 #include "editor/GradientMeter.h"
 
 #include "tests/editor/EditorTestSupport.h"
+#include "tests/support/RepaintRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -202,7 +203,7 @@ TEST_F (GradientMeterTest, AScaleWithoutHeightDrawsNoBarAndCollapsesTheBandOntoT
 TEST_F (GradientMeterTest, NonFiniteLevelsShowAsEmptyAndCountAsAChange)
 {
     meter.setLevelDb (0.0f);
-    editortest::RepaintCounter repaints (meter);
+    RepaintRecorder repaints (meter);
 
     for (const float level : { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity() })
     {
@@ -235,7 +236,7 @@ TEST_F (GradientMeterTest, NonFiniteLevelsDrawNoBar)
 TEST_F (GradientMeterTest, OnlyMovesOfAtLeastFiveHundredthsOfADecibelRepaint)
 {
     meter.setLevelDb (-20.0f);
-    editortest::RepaintCounter repaints (meter);
+    RepaintRecorder repaints (meter);
 
     meter.setLevelDb (-20.04f);
     EXPECT_EQ (repaints.count(), 0);
@@ -257,7 +258,7 @@ TEST_F (GradientMeterTest, OnlyMovesOfAtLeastFiveHundredthsOfADecibelRepaint)
 
 TEST_F (GradientMeterTest, StyleAndBandChangesRepaint)
 {
-    editortest::RepaintCounter repaints (meter);
+    RepaintRecorder repaints (meter);
     meter.setStyle (panelStyle());
     EXPECT_EQ (repaints.count(), 1);
     meter.setTargetBand (-21.0f, -15.0f);

@@ -2,6 +2,7 @@
 #include "editor/GloamspirePanel.h"
 
 #include "tests/editor/EditorTestSupport.h"
+#include "tests/support/RepaintRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -113,7 +114,7 @@ TEST_F (InfoBarTest, KeysSelectTheirTextAndTheEmptyOrUnknownKeyTheDefault)
         { "size", "Room size text" },
     };
 
-    editortest::RepaintCounter repaints (bar);
+    RepaintRecorder repaints (bar);
 
     for (const auto& row : rows)
     {
@@ -130,7 +131,7 @@ TEST_F (InfoBarTest, TheKeyAlreadyShownCostsNothing)
 {
     bar.setKey ("size");
     const auto keyCalls = texts.keyCalls;
-    editortest::RepaintCounter repaints (bar);
+    RepaintRecorder repaints (bar);
 
     bar.setKey ("size");
     bar.setKey (juce::String ("si") + "ze");
@@ -140,7 +141,7 @@ TEST_F (InfoBarTest, TheKeyAlreadyShownCostsNothing)
     // The empty key of a fresh bar is the key already shown, too.
     Texts freshTexts;
     InfoBar fresh (freshTexts.config());
-    editortest::RepaintCounter freshRepaints (fresh);
+    RepaintRecorder freshRepaints (fresh);
     fresh.setKey ({});
     EXPECT_EQ (freshRepaints.count(), 0);
     EXPECT_TRUE (fresh.displayText.isEmpty());

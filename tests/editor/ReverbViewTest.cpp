@@ -2,6 +2,7 @@
 #include "editor/HelpTexts.h"
 
 #include "tests/editor/EditorTestSupport.h"
+#include "tests/support/RepaintRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -199,7 +200,7 @@ TEST_F (ReverbViewTest, HistoriesAreCopiedAndEachRepaints)
     auto wet = filled (-120.0f);
 
     {
-        editortest::RepaintCounter repaints (view);
+        RepaintRecorder repaints (view);
         view.setHistories (input.data(), wet.data());
         view.setHistories (input.data(), wet.data());
         EXPECT_EQ (repaints.count(), 2);

@@ -1,6 +1,7 @@
 #include "editor/GloamspirePanel.h"
 
 #include "tests/editor/EditorTestSupport.h"
+#include "tests/support/RepaintRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -197,7 +198,7 @@ TEST_F (SceneButtonTest, SelectingRepaintsOnlyOnAChange)
 {
     GloamspirePanel::SceneButton button ("sceneHALL", "HALL", "Concert");
     button.setSize (76, 52);
-    editortest::RepaintCounter repaints (button);
+    RepaintRecorder repaints (button);
 
     button.setSelected (false);
     EXPECT_EQ (repaints.count(), 0);

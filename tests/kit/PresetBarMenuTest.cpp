@@ -3,6 +3,7 @@
 #include "kit/FontShim.h"
 #include "tests/kit/PresetBarTestSupport.h"
 #include "tests/support/MessagePump.h"
+#include "tests/support/RepaintRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -301,7 +302,7 @@ TEST_F (PresetBarMenuTest, ImportReadsOnlyExistingFilesAndRefreshesOnSuccess)
     source.enableUserPresetsAndFiles ({ "ROOM 1" });
     const juce::Component::SafePointer<parvolund::PresetBar> safeBar (&makeBar());
     auto& remove = buttonOf (*bar, deleteChild);
-    auto& repaints = RepaintCounter::installOn (child (*bar, lcdChild));
+    RepaintRecorder repaints (child (*bar, lcdChild));
 
     const juce::TemporaryFile temporary (".testpreset");
     const auto file = temporary.getFile();
@@ -313,7 +314,7 @@ TEST_F (PresetBarMenuTest, ImportReadsOnlyExistingFilesAndRefreshesOnSuccess)
         parvolund::PresetBar::deliverImportChoice (safeBar, temporaryFolder());
         parvolund::PresetBar::deliverImportChoice (safeBar, temporaryFolder().getChildFile ("missing.testpreset"));
         EXPECT_TRUE (source.imports.empty());
-        EXPECT_EQ (repaints.count, 0);
+        EXPECT_EQ (repaints.count(), 0);
     }
     {
         SCOPED_TRACE ("refused: no refresh");
@@ -322,7 +323,7 @@ TEST_F (PresetBarMenuTest, ImportReadsOnlyExistingFilesAndRefreshesOnSuccess)
         parvolund::PresetBar::deliverImportChoice (safeBar, file);
         EXPECT_EQ (source.imports, std::vector<juce::File> { file });
         EXPECT_FALSE (remove.isEnabled());
-        EXPECT_EQ (repaints.count, 0);
+        EXPECT_EQ (repaints.count(), 0);
     }
     {
         SCOPED_TRACE ("accepted: refreshed");
@@ -330,7 +331,7 @@ TEST_F (PresetBarMenuTest, ImportReadsOnlyExistingFilesAndRefreshesOnSuccess)
         parvolund::PresetBar::deliverImportChoice (safeBar, file);
         EXPECT_EQ (source.imports.size(), 2u);
         EXPECT_TRUE (remove.isEnabled());
-        EXPECT_EQ (repaints.count, 1);
+        EXPECT_EQ (repaints.count(), 1);
     }
     {
         SCOPED_TRACE ("the bar has gone");

@@ -220,40 +220,6 @@ inline juce::Button& buttonOf (juce::Component& bar, ChildIndex index)
     return dynamic_cast<juce::Button&> (child (bar, index));
 }
 
-/** Counts the repaints that a component asks for, by standing in as its cached image, and
-    notes whether any came from a thread other than the message thread. The component owns it. */
-class RepaintCounter : public juce::CachedComponentImage
-{
-public:
-    static RepaintCounter& installOn (juce::Component& component)
-    {
-        auto* counter = new RepaintCounter();
-        component.setCachedComponentImage (counter);
-        // Installing it counts as a repaint of its own.
-        counter->count = 0;
-        return *counter;
-    }
-
-    void paint (juce::Graphics&) override {}
-    bool invalidateAll() override { return note(); }
-    bool invalidate (const juce::Rectangle<int>&) override { return note(); }
-    void releaseResources() override {}
-
-    int count = 0;
-    bool offMessageThread = false;
-
-private:
-    bool note()
-    {
-        ++count;
-
-        if (! juce::MessageManager::existsAndIsCurrentThread())
-            offMessageThread = true;
-
-        return true;
-    }
-};
-
 /** One glyph as drawn: its position, the font's height and the colour it was filled with. */
 struct DrawnGlyph
 {
