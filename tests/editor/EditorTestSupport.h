@@ -2,64 +2,13 @@
 
 #include "kit/ParvolundTheme.h"
 
-#include <juce_gui_basics/juce_gui_basics.h>
-
-#include <gtest/gtest.h>
+#include <juce_core/juce_core.h>
 
 #include <cstdlib>
-#include <memory>
 
-/** Helpers shared by the editor's widget tests: pixel access to a component drawn into an
-    image, and the interface language the run expects. */
+/** Helpers shared by the editor's widget tests: the interface language the run expects. */
 namespace editortest
 {
-/** The component drawn into a fresh ARGB image (transparent where it draws nothing), at a scale. */
-inline juce::Image snapshot (juce::Component& component, float scale = 1.0f)
-{
-    auto image = component.createComponentSnapshot (component.getLocalBounds(), true, scale);
-    return image.convertedToFormat (juce::Image::ARGB);
-}
-
-/** True when every channel, alpha included, lies within tolerance of the expected one. */
-inline bool near (juce::Colour actual, juce::Colour expected, int tolerance)
-{
-    auto close = [tolerance] (int a, int b)
-    { return std::abs (a - b) <= tolerance; };
-    return close (actual.getAlpha(), expected.getAlpha()) && close (actual.getRed(), expected.getRed())
-           && close (actual.getGreen(), expected.getGreen()) && close (actual.getBlue(), expected.getBlue());
-}
-
-inline ::testing::AssertionResult pixelIs (const juce::Image& image, int x, int y, juce::Colour expected, int tolerance = 1)
-{
-    const auto actual = image.getPixelAt (x, y);
-
-    if (near (actual, expected, tolerance))
-        return ::testing::AssertionSuccess();
-
-    return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is 0x" << actual.toString()
-                                         << ", expected 0x" << expected.toString() << " within " << tolerance;
-}
-
-/** How many pixels of the area lie within tolerance of the colour. */
-inline int countNear (const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour, int tolerance = 1)
-{
-    int count = 0;
-    area = area.getIntersection (image.getBounds());
-
-    for (int y = area.getY(); y < area.getBottom(); ++y)
-        for (int x = area.getX(); x < area.getRight(); ++x)
-            if (near (image.getPixelAt (x, y), colour, tolerance))
-                ++count;
-
-    return count;
-}
-
-/** How many pixels of the area differ from the colour in any channel. */
-inline int countDifferent (const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour)
-{
-    return area.getWidth() * area.getHeight() - countNear (image, area, colour, 0);
-}
-
 /** The interface language this run must show: the value of EXPECTED_INTERFACE_LANGUAGE ("ja" or
     "en") when CTest sets it for a run under a chosen locale, else the theme's own answer. */
 inline bool expectEnglishInterface()

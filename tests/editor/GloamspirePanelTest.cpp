@@ -2,9 +2,9 @@
 #include "editor/GsKnob.h"
 #include "editor/HelpTexts.h"
 #include "editor/SceneInfo.h"
-#include "tests/editor/EditorTestSupport.h"
 #include "tests/editor/PanelTestSupport.h"
 #include "tests/support/MessagePump.h"
+#include "tests/support/Pixels.h"
 #include "tests/support/RepaintRecorder.h"
 
 #include <gtest/gtest.h>
@@ -77,7 +77,7 @@ juce::MouseEvent mouseEventOn (juce::Component& component, juce::Point<float> po
 /** True when the scene button shows the selected look (its cyan outline). */
 bool looksSelected (GloamspirePanel::SceneButton& button)
 {
-    const auto outline = editortest::snapshot (button).getPixelAt (0, 26);
+    const auto outline = pixels::snapshot (button).getPixelAt (0, 26);
     return outline.getGreen() > 150 && outline.getBlue() > 150;
 }
 
@@ -642,11 +642,11 @@ TEST_F (GloamspirePanelTest, TheMeterAndTheViewShowWhatTheProcessorReports)
     reference.setLevelDb (processor.getOutputLevelDb());
     reference.setSize (40, 260);
 
-    const auto shown = editortest::snapshot (*meter);
-    const auto expected = editortest::snapshot (reference);
+    const auto shown = pixels::snapshot (*meter);
+    const auto expected = pixels::snapshot (reference);
     for (int y = 0; y < 260; y += 5)
         for (int x = 0; x < 40; x += 3)
-            ASSERT_TRUE (editortest::pixelIs (shown, x, y, expected.getPixelAt (x, y), 0));
+            ASSERT_TRUE (pixels::pixelIs (shown, x, y, expected.getPixelAt (x, y), 0));
 
     GloamspirePanel::ReverbView referenceView;
     float inputHistory[GloamspireProcessor::meterHistorySize] {};
@@ -656,13 +656,13 @@ TEST_F (GloamspirePanelTest, TheMeterAndTheViewShowWhatTheProcessorReports)
     referenceView.setBounds (view->getBounds());
     panel.addChildComponent (referenceView);
 
-    const auto shownView = editortest::snapshot (*view);
-    const auto expectedView = editortest::snapshot (referenceView);
+    const auto shownView = pixels::snapshot (*view);
+    const auto expectedView = pixels::snapshot (referenceView);
     panel.removeChildComponent (&referenceView);
 
     for (int y = 0; y < 120; y += 3)
         for (int x = 0; x < 416; x += 4)
-            ASSERT_TRUE (editortest::pixelIs (shownView, x, y, expectedView.getPixelAt (x, y), 0));
+            ASSERT_TRUE (pixels::pixelIs (shownView, x, y, expectedView.getPixelAt (x, y), 0));
 
     EXPECT_EQ (viewRepaints.count(), 1);
     EXPECT_EQ (meterRepaints.count(), 1);
@@ -689,8 +689,8 @@ TEST_F (GloamspirePanelTest, TheMeterRepaintsOnlyForAMoveOfAtLeastATwentiethOfAD
     // A level that is not a number shows as one decibel below the panel's scale: an empty bar.
     const auto empty = [&]
     {
-        const auto image = editortest::snapshot (*meter);
-        return editortest::pixelIs (image, 20, 250, juce::Colour (0xff06090c), 0);
+        const auto image = pixels::snapshot (*meter);
+        return pixels::pixelIs (image, 20, 250, juce::Colour (0xff06090c), 0);
     };
 
     EXPECT_FALSE (empty());
@@ -711,20 +711,20 @@ TEST_F (GloamspirePanelTest, TheMeterMarksMinus21ToMinus15DecibelsOnAMinus60To0S
     auto* meter = child<GradientMeter> ("outMeter");
     ASSERT_NE (meter, nullptr);
     meter->setLevelDb (-100.0f);
-    const auto image = editortest::snapshot (*meter);
+    const auto image = pixels::snapshot (*meter);
 
     // Band edges at rows 65 and 90 in opaque cyan; the band's fill between them.
     for (const auto y : { 65, 90 })
-        EXPECT_TRUE (editortest::pixelIs (image, 20, y, cyan, 0)) << y;
+        EXPECT_TRUE (pixels::pixelIs (image, 20, y, cyan, 0)) << y;
 
     const auto track = juce::Colour (0xff06090c);
-    EXPECT_TRUE (editortest::pixelIs (image, 20, 77, track.overlaidWith (cyan.withAlpha (static_cast<juce::uint8> (0x2e))), 1));
-    EXPECT_TRUE (editortest::pixelIs (image, 20, 64, track, 0));
-    EXPECT_TRUE (editortest::pixelIs (image, 20, 91, track, 0));
+    EXPECT_TRUE (pixels::pixelIs (image, 20, 77, track.overlaidWith (cyan.withAlpha (static_cast<juce::uint8> (0x2e))), 1));
+    EXPECT_TRUE (pixels::pixelIs (image, 20, 64, track, 0));
+    EXPECT_TRUE (pixels::pixelIs (image, 20, 91, track, 0));
 
     // The panel's meter is opaque, on its own background colour.
     EXPECT_TRUE (meter->isOpaque());
-    EXPECT_TRUE (editortest::pixelIs (image, 0, 0, juce::Colour (0xff13181f), 1));
+    EXPECT_TRUE (pixels::pixelIs (image, 0, 0, juce::Colour (0xff13181f), 1));
 }
 
 TEST_F (GloamspirePanelTest, ClosingThePanelLeavesTheProcessorAsItWas)

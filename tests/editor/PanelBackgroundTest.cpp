@@ -2,6 +2,7 @@
 #include "editor/SceneInfo.h"
 #include "tests/editor/EditorTestSupport.h"
 #include "tests/editor/PanelTestSupport.h"
+#include "tests/support/Pixels.h"
 
 #include <gtest/gtest.h>
 
@@ -79,7 +80,7 @@ TEST_F (PanelBackgroundTest, TextureLinesLieOnEverySecondRowWithARepeatingAlpha)
     {
         const auto plain = backdrop.getPixelAt (360, y);
         const auto expected = y % 2 == 1 ? plain : plain.overlaidWith (juce::Colours::white.withAlpha (static_cast<juce::uint8> (pattern[(y % 14) / 2])));
-        EXPECT_TRUE (editortest::pixelIs (drawn.image, 360, y, expected, 1)) << y;
+        EXPECT_TRUE (pixels::pixelIs (drawn.image, 360, y, expected, 1)) << y;
     }
 }
 
@@ -150,19 +151,19 @@ TEST_F (PanelBackgroundTest, PaintShowsTheCachedBackgroundInPlace)
 
     // The panel's own paint goes through its cache; away from children it must match the direct
     // drawing, to within the resampling's rounding.
-    const auto painted = editortest::snapshot (panel);
+    const auto painted = pixels::snapshot (panel);
 
     for (const auto& point : { juce::Point<int> (8, 100), juce::Point<int> (100, 429), juce::Point<int> (400, 250), juce::Point<int> (190, 200), juce::Point<int> (24, 384), juce::Point<int> (700, 2) })
-        EXPECT_TRUE (editortest::pixelIs (painted, point.x, point.y, direct.image.getPixelAt (point.x, point.y), 2)) << point.toString();
+        EXPECT_TRUE (pixels::pixelIs (painted, point.x, point.y, direct.image.getPixelAt (point.x, point.y), 2)) << point.toString();
 
     // At three times the size, each design row still covers exactly three rows of pixels: the
     // cache holds that many.
-    const auto dense = editortest::snapshot (panel, 3.0f);
+    const auto dense = pixels::snapshot (panel, 3.0f);
     const auto row = [&] (int y)
     { return dense.getPixelAt (360 * 3, y); };
 
-    EXPECT_TRUE (editortest::near (row (0), row (2), 1));
-    EXPECT_TRUE (editortest::near (row (3), row (5), 1));
+    EXPECT_TRUE (pixels::near (row (0), row (2), 1));
+    EXPECT_TRUE (pixels::near (row (3), row (5), 1));
     EXPECT_GE (row (2).getRed(), row (3).getRed() + 2);
 }
 

@@ -1,13 +1,13 @@
 #include "editor/GloamspirePanel.h"
 
-#include "tests/editor/EditorTestSupport.h"
+#include "tests/support/Pixels.h"
 #include "tests/support/RepaintRecorder.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-using editortest::pixelIs;
+using pixels::pixelIs;
 
 const juce::Colour plainOutline { 0xff05070a };
 const juce::Colour violet { 0xffa78bfa };
@@ -78,7 +78,7 @@ TEST_F (SceneButtonTest, TheBodyFollowsSelectionPressHoverAndEnablement)
         GloamspirePanel::SceneButton button ("sceneHALL", "HALL", "Concert");
         prepare (button, row.selected, row.enabled, row.press);
 
-        const auto image = editortest::snapshot (button);
+        const auto image = pixels::snapshot (button);
 
         // Row 1 is the first row inside the outline, row 50 the last.
         EXPECT_TRUE (pixelIs (image, 38, 1, juce::Colour (row.top), 1));
@@ -88,7 +88,7 @@ TEST_F (SceneButtonTest, TheBodyFollowsSelectionPressHoverAndEnablement)
 
         // The cyan outline has alpha 230, so the body it half covers shows through a little.
         if (row.cyanOutline)
-            EXPECT_TRUE (editortest::near (outline, juce::Colour (0xf236d6e7), 12)) << outline.toString();
+            EXPECT_TRUE (pixels::near (outline, juce::Colour (0xf236d6e7), 12)) << outline.toString();
         else
             EXPECT_TRUE (pixelIs (image, 0, 26, plainOutline, 0));
     }
@@ -103,7 +103,7 @@ TEST_F (SceneButtonTest, ADisabledParentDisablesTheLook)
     parent.setEnabled (false);
     button.setState (juce::Button::buttonDown);
 
-    const auto image = editortest::snapshot (button);
+    const auto image = pixels::snapshot (button);
     EXPECT_TRUE (pixelIs (image, 38, 1, juce::Colour (0xff2a313a), 1));
     EXPECT_TRUE (pixelIs (image, 0, 26, plainOutline, 0));
 }
@@ -133,15 +133,15 @@ TEST_F (SceneButtonTest, TextColoursFollowTheLook)
 
         // Four times the size, so most of a stroke covers whole pixels in the text colour; the
         // title box (0.5, 14.5, 75, 16) and the subtitle box (0.5, 31.5, 75, 18) scaled by 4.
-        const auto image = editortest::snapshot (button, 4.0f);
+        const auto image = pixels::snapshot (button, 4.0f);
         const juce::Rectangle<int> titleBox (2, 58, 300, 64);
         const juce::Rectangle<int> subtitleBox (2, 126, 300, 72);
 
         for (const auto& candidate : candidates)
         {
             SCOPED_TRACE (candidate.toString());
-            EXPECT_EQ (editortest::countNear (image, titleBox, candidate) > 500, candidate == row.title);
-            EXPECT_EQ (editortest::countNear (image, subtitleBox, candidate) > 500, candidate == row.subtitle);
+            EXPECT_EQ (pixels::countNear (image, titleBox, candidate) > 500, candidate == row.title);
+            EXPECT_EQ (pixels::countNear (image, subtitleBox, candidate) > 500, candidate == row.subtitle);
         }
     }
 }
@@ -173,12 +173,12 @@ TEST_F (SceneButtonTest, TheBadgeIsDrawnInEveryStateOnlyWithBounds)
         GloamspirePanel::SceneButton withBadge ("sceneDREAM", "DREAM", "Endless");
         prepare (withBadge, state.selected, state.enabled, state.press);
         withBadge.badgeBounds = { 44, 1, 30, 14 };
-        const auto image = editortest::snapshot (withBadge);
+        const auto image = pixels::snapshot (withBadge);
 
         EXPECT_TRUE (pixelIs (image, 44, 8, violet, 0));
         EXPECT_TRUE (pixelIs (image, 73, 8, violet, 0));
         EXPECT_TRUE (pixelIs (image, 58, 14, violet, 0));
-        EXPECT_GT (editortest::countNear (editortest::snapshot (withBadge, 4.0f), { 176, 4, 120, 56 }, juce::Colour (0xffc4b5fd), 2), 100);
+        EXPECT_GT (pixels::countNear (pixels::snapshot (withBadge, 4.0f), { 176, 4, 120, 56 }, juce::Colour (0xffc4b5fd), 2), 100);
 
         for (const auto empty : { juce::Rectangle<int>(), juce::Rectangle<int> (44, 1, 0, 14), juce::Rectangle<int> (44, 1, 30, 0), juce::Rectangle<int> (44, 1, -30, 14) })
         {
@@ -186,10 +186,10 @@ TEST_F (SceneButtonTest, TheBadgeIsDrawnInEveryStateOnlyWithBounds)
             GloamspirePanel::SceneButton noBadge ("sceneDREAM", "DREAM", "Endless");
             prepare (noBadge, state.selected, state.enabled, state.press);
             noBadge.badgeBounds = empty;
-            const auto plain = editortest::snapshot (noBadge);
+            const auto plain = pixels::snapshot (noBadge);
 
             EXPECT_FALSE (pixelIs (plain, 44, 8, violet, 40));
-            EXPECT_EQ (editortest::countNear (editortest::snapshot (noBadge, 4.0f), { 176, 4, 120, 56 }, juce::Colour (0xffc4b5fd), 2), 0);
+            EXPECT_EQ (pixels::countNear (pixels::snapshot (noBadge, 4.0f), { 176, 4, 120, 56 }, juce::Colour (0xffc4b5fd), 2), 0);
         }
     }
 }
@@ -233,6 +233,6 @@ TEST_F (SceneButtonTest, ATinyButtonStillPaints)
 
     GloamspirePanel::SceneButton onePixel ("sceneHALL", "HALL", "Concert");
     onePixel.setSize (1, 1);
-    EXPECT_EQ (editortest::snapshot (onePixel).getWidth(), 1);
+    EXPECT_EQ (pixels::snapshot (onePixel).getWidth(), 1);
 }
 } // namespace

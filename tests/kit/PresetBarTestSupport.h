@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/PresetBar.h"
+#include "tests/support/Pixels.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -276,13 +277,11 @@ inline Rendering render (juce::Component& component)
     return rendering;
 }
 
-/** True when two colours differ by at most the tolerance in every channel. */
+/** True when two colours differ by at most the tolerance in every channel; the bar's drawing
+    tests allow 3 by default. */
 inline bool isCloseTo (juce::Colour actual, juce::Colour expected, int tolerance = 3)
 {
-    return std::abs (actual.getAlpha() - expected.getAlpha()) <= tolerance
-           && std::abs (actual.getRed() - expected.getRed()) <= tolerance
-           && std::abs (actual.getGreen() - expected.getGreen()) <= tolerance
-           && std::abs (actual.getBlue() - expected.getBlue()) <= tolerance;
+    return pixels::near (actual, expected, tolerance);
 }
 
 inline juce::String describe (juce::Colour colour)
