@@ -101,11 +101,9 @@ protected:
     /** The description lines that the panel draws now, as glyphs of the scene description font. */
     std::vector<int> drawnDescription()
     {
-        juce::Image image (juce::Image::ARGB, 720, 440, true);
-        RecordingGraphics context (image);
-        juce::Graphics g (context);
-        panel.drawSceneDescription (g);
-        return paneltest::numbersOf (context.glyphs);
+        RecordingCanvas canvas (720, 440);
+        panel.drawSceneDescription (canvas.g);
+        return paneltest::numbersOf (canvas.context.glyphs);
     }
 
     std::vector<int> descriptionOf (int row)

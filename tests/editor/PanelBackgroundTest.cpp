@@ -25,18 +25,13 @@ const juce::Colour subtitleGrey { 0xff8a8890 };
 const juce::Colour shadow { 0x99000000 };
 
 /** The panel's background drawn straight into a recording context at the design size. */
-struct DrawnBackground
+struct DrawnBackground : public RecordingCanvas
 {
     explicit DrawnBackground (GloamspirePanel& panel)
-        : image (juce::Image::ARGB, 720, 440, true),
-          context (image)
+        : RecordingCanvas (720, 440)
     {
-        juce::Graphics g (context);
         panel.drawBackground (g);
     }
-
-    juce::Image image;
-    RecordingGraphics context;
 };
 
 class PanelBackgroundTest : public paneltest::PanelFixture
@@ -303,15 +298,11 @@ TEST_F (PanelLanguage, SceneButtonsShowTheirSubtitle)
         auto* button = child<GloamspirePanel::SceneButton> (row.id);
         ASSERT_NE (button, nullptr);
 
-        juce::Image image (juce::Image::ARGB, button->getWidth(), button->getHeight(), true);
-        RecordingGraphics context (image);
-        {
-            juce::Graphics g (context);
-            button->paintEntireComponent (g, false);
-        }
+        RecordingCanvas canvas (button->getWidth(), button->getHeight());
+        button->paintEntireComponent (canvas.g, false);
 
         std::vector<int> subtitle;
-        for (const auto& glyph : context.glyphs)
+        for (const auto& glyph : canvas.context.glyphs)
             if (glyph.font.getTypefaceName() == sansName)
                 subtitle.push_back (glyph.glyphNumber);
 
@@ -341,21 +332,17 @@ TEST_F (PanelLanguage, SceneDescriptionsFollowTheSelectedScene)
         hostSetsScene (row.choice);
         panel.timerCallback();
 
-        juce::Image image (juce::Image::ARGB, 720, 440, true);
-        RecordingGraphics context (image);
-        {
-            juce::Graphics g (context);
-            panel.drawSceneDescription (g);
-        }
+        RecordingCanvas canvas (720, 440);
+        panel.drawSceneDescription (canvas.g);
 
         // Two lines, left-aligned at x 22 in (22, 312, 160, 24) and (22, 332, 160, 24).
-        const auto first = glyphsIn (context, { 22, 312, 160, 24 }, lightText);
-        const auto second = glyphsIn (context, { 22, 332, 160, 24 }, lightText);
+        const auto first = glyphsIn (canvas.context, { 22, 312, 160, 24 }, lightText);
+        const auto second = glyphsIn (canvas.context, { 22, 332, 160, 24 }, lightText);
         EXPECT_EQ (numbersOf (first), glyphsOf (either (row.japanese[0], row.english[0]), font));
         EXPECT_EQ (numbersOf (second), glyphsOf (either (row.japanese[1], row.english[1]), font));
         ASSERT_FALSE (first.empty());
         EXPECT_FLOAT_EQ (first.front().transform.getTranslationX(), 22.0f);
-        EXPECT_EQ (context.glyphs.size(), first.size() + second.size());
+        EXPECT_EQ (canvas.context.glyphs.size(), first.size() + second.size());
     }
 }
 } // namespace
