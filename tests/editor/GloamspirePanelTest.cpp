@@ -4,6 +4,7 @@
 #include "editor/SceneInfo.h"
 #include "tests/editor/PanelTestSupport.h"
 #include "tests/support/MessagePump.h"
+#include "tests/support/MouseEvents.h"
 #include "tests/support/Pixels.h"
 #include "tests/support/RepaintRecorder.h"
 
@@ -54,24 +55,10 @@ private:
     juce::AudioProcessor& processor;
 };
 
+// With the left button held, as in the panel's drags.
 juce::MouseEvent mouseEventOn (juce::Component& component, juce::Point<float> position, juce::Point<float> downPosition = {}, bool dragged = false)
 {
-    const auto now = juce::Time::getCurrentTime();
-    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(),
-                             position,
-                             juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier),
-                             0.0f,
-                             0.0f,
-                             0.0f,
-                             0.0f,
-                             0.0f,
-                             &component,
-                             &component,
-                             now,
-                             downPosition,
-                             now,
-                             1,
-                             dragged);
+    return makeMouseEvent (&component, position, downPosition, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), 1, dragged);
 }
 
 /** True when the scene button shows the selected look (its cyan outline). */

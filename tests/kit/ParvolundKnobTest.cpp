@@ -2,6 +2,7 @@
 #include "kit/ParvolundTheme.h"
 #include "tests/kit/RecordingGraphics.h"
 #include "tests/support/MessagePump.h"
+#include "tests/support/MouseEvents.h"
 
 #include <gtest/gtest.h>
 
@@ -370,11 +371,7 @@ protected:
 
     void TearDown() override { dispatchPendingMessages(); }
 
-    juce::MouseEvent eventOn (juce::Component* component)
-    {
-        auto source = juce::Desktop::getInstance().getMainMouseSource();
-        return juce::MouseEvent (source, {}, {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, component, component, juce::Time::getCurrentTime(), {}, juce::Time::getCurrentTime(), 2, false);
-    }
+    juce::MouseEvent eventOn (juce::Component* component) { return makeMouseEvent (component, {}, {}, {}, 2, false); }
 
     void doubleClick (TestKnob& target) { target.mouseDoubleClick (eventOn (&target)); }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/PresetBar.h"
+#include "tests/support/MouseEvents.h"
 #include "tests/support/Pixels.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -293,21 +294,6 @@ inline juce::String describe (juce::Colour colour)
 inline juce::MouseEvent mouseEventOn (juce::Component& component)
 {
     const auto centre = component.getLocalBounds().getCentre().toFloat();
-    const auto now = juce::Time::getCurrentTime();
-    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(),
-                             centre,
-                             {},
-                             juce::MouseInputSource::defaultPressure,
-                             juce::MouseInputSource::defaultOrientation,
-                             juce::MouseInputSource::defaultRotation,
-                             juce::MouseInputSource::defaultTiltX,
-                             juce::MouseInputSource::defaultTiltY,
-                             &component,
-                             &component,
-                             now,
-                             centre,
-                             now,
-                             1,
-                             false);
+    return makeMouseEvent (&component, centre, centre, {}, 1, false);
 }
 } // namespace presetbartest
