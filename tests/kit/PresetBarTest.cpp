@@ -2,6 +2,7 @@
 
 #include "kit/FontShim.h"
 #include "kit/ParvolundTheme.h"
+#include "tests/kit/LoadedTypefaces.h"
 #include "tests/kit/PresetBarTestSupport.h"
 #include "tests/support/MessagePump.h"
 #include "tests/support/RepaintRecorder.h"
@@ -380,14 +381,7 @@ class PresetBarDrawingTest : public PresetBarTest
 protected:
     void SetUp() override { loader = std::make_unique<ParvolundTheme::TypefaceLoader>(); }
 
-    void TearDown() override
-    {
-        namespace detail = ParvolundTheme::detail;
-        detail::sansTypeface() = nullptr;
-        detail::sansBoldTypeface() = nullptr;
-        detail::monoTypeface() = nullptr;
-        detail::monoBoldTypeface() = nullptr;
-    }
+    void TearDown() override { clearTypefaces(); }
 
     std::unique_ptr<ParvolundTheme::TypefaceLoader> loader;
 };
