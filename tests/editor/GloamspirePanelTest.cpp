@@ -2,6 +2,7 @@
 #include "editor/GsKnob.h"
 #include "editor/HelpTexts.h"
 #include "editor/SceneInfo.h"
+#include "tests/editor/EditorTestSupport.h"
 #include "tests/editor/PanelTestSupport.h"
 #include "tests/support/MessagePump.h"
 #include "tests/support/MouseEvents.h"
@@ -612,17 +613,7 @@ TEST_F (GloamspirePanelTest, TheMeterAndTheViewShowWhatTheProcessorReports)
     // The meter shows the reported level on the panel's scale: the same pixels as a meter set up
     // alone with that style, band and level.
     GradientMeter reference;
-    GradientMeter::Style style;
-    style.minDb = -60.0f;
-    style.maxDb = 0.0f;
-    style.yellowDb = -15.0f;
-    style.orangeDb = -9.0f;
-    style.redDb = -3.0f;
-    style.altColour = cyan;
-    style.backgroundColour = juce::Colour (0xff13181f);
-    style.trackColour = juce::Colour (0xff06090c);
-    style.bandColour = cyan;
-    reference.setStyle (style);
+    reference.setStyle (editortest::panelStyle());
     reference.setTargetBand (-21.0f, -15.0f);
     reference.setLevelDb (processor.getOutputLevelDb());
     reference.setSize (40, 260);

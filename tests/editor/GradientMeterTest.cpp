@@ -1,5 +1,6 @@
 #include "editor/GradientMeter.h"
 
+#include "tests/editor/EditorTestSupport.h"
 #include "tests/support/Pixels.h"
 #include "tests/support/RepaintRecorder.h"
 
@@ -18,24 +19,7 @@ const juce::Colour defaultBar { 0xff378add };
 const juce::Colour defaultTrack { 0xff18181c };
 const juce::Colour defaultBackground { 0xff10161e };
 
-// The editor's output meter: -60..0 dB on a 40 x 260 meter with a cyan band.
-GradientMeter::Style panelStyle()
-{
-    GradientMeter::Style style;
-    style.minDb = -60.0f;
-    style.maxDb = 0.0f;
-    style.yellowDb = -15.0f;
-    style.orangeDb = -9.0f;
-    style.redDb = -3.0f;
-    style.barColour = juce::Colour (0xff378add);
-    style.altColour = juce::Colour (0xff36d6e7);
-    style.backgroundColour = juce::Colour (0xff13181f);
-    style.trackColour = juce::Colour (0xff06090c);
-    style.bandColour = juce::Colour (0xff36d6e7);
-    style.cornerRadius = 2.0f;
-    style.fillBackground = true;
-    return style;
-}
+using editortest::panelStyle;
 
 class GradientMeterTest : public ::testing::Test
 {
