@@ -30,6 +30,17 @@ juce::Button::ButtonState stateOf (Press press)
     return press == Press::down ? juce::Button::buttonDown : (press == Press::hover ? juce::Button::buttonOver : juce::Button::buttonNormal);
 }
 
+// A case as a failure message names it.
+juce::String describe (bool selected, bool enabled)
+{
+    return juce::String (selected ? "selected" : "not selected") + (enabled ? ", enabled" : ", disabled");
+}
+
+juce::String describe (bool selected, bool enabled, Press press)
+{
+    return describe (selected, enabled) + ", press " + juce::String (static_cast<int> (press));
+}
+
 class SceneButtonTest : public ::testing::Test
 {
 protected:
@@ -73,8 +84,7 @@ TEST_F (SceneButtonTest, TheBodyFollowsSelectionPressHoverAndEnablement)
 
     for (const auto& row : rows)
     {
-        SCOPED_TRACE (juce::String (row.selected ? "selected" : "not selected") + (row.enabled ? ", enabled" : ", disabled") + ", press "
-                      + juce::String (static_cast<int> (row.press)));
+        SCOPED_TRACE (describe (row.selected, row.enabled, row.press));
         GloamspirePanel::SceneButton button ("sceneHALL", "HALL", "Concert");
         prepare (button, row.selected, row.enabled, row.press);
 
@@ -127,7 +137,7 @@ TEST_F (SceneButtonTest, TextColoursFollowTheLook)
 
     for (const auto& row : rows)
     {
-        SCOPED_TRACE (juce::String (row.selected ? "selected" : "not selected") + (row.enabled ? ", enabled" : ", disabled"));
+        SCOPED_TRACE (describe (row.selected, row.enabled));
         GloamspirePanel::SceneButton button ("sceneCATHEDRAL", "CATHEDRAL", juce::CharPointer_UTF8 ("大聖堂"));
         prepare (button, row.selected, row.enabled, Press::none);
 
@@ -165,8 +175,7 @@ TEST_F (SceneButtonTest, TheBadgeIsDrawnInEveryStateOnlyWithBounds)
 
     for (const auto& state : states)
     {
-        SCOPED_TRACE (juce::String (state.selected ? "selected" : "not selected") + (state.enabled ? ", enabled" : ", disabled") + ", press "
-                      + juce::String (static_cast<int> (state.press)));
+        SCOPED_TRACE (describe (state.selected, state.enabled, state.press));
 
         // The panel's badge at (44, 1, 30, 14): the outline of (44.5, 1.5, 29, 13) covers
         // column 44 and row 14 whole, the fill lies inside, and "PRO" is centred in it.
