@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/PresetBar.h"
+#include "tests/kit/RecordingGraphics.h"
 #include "tests/support/MouseEvents.h"
 #include "tests/support/Pixels.h"
 
@@ -231,20 +232,16 @@ struct DrawnGlyph
     juce::Colour colour;
 };
 
-/** Renders into an image like the framework's software renderer and records every glyph. */
-class GlyphRecorder : public juce::LowLevelGraphicsSoftwareRenderer
+/** The glyphs that a recording context has seen drawn, in order, as the bar's tests read them. */
+inline std::vector<DrawnGlyph> drawnGlyphs (const RecordingGraphics& context)
 {
-public:
-    explicit GlyphRecorder (const juce::Image& target) : juce::LowLevelGraphicsSoftwareRenderer (target) {}
-
-    void drawGlyph (int glyphNumber, const juce::AffineTransform& transform) override
-    {
-        glyphs.push_back ({ glyphNumber, transform.getTranslationX(), transform.getTranslationY(), getFont().getHeight(), stack->fillType.colour });
-        juce::LowLevelGraphicsSoftwareRenderer::drawGlyph (glyphNumber, transform);
-    }
-
     std::vector<DrawnGlyph> glyphs;
-};
+
+    for (const auto& glyph : context.glyphs)
+        glyphs.push_back ({ glyph.glyphNumber, glyph.transform.getTranslationX(), glyph.transform.getTranslationY(), glyph.font.getHeight(), glyph.fill.colour });
+
+    return glyphs;
+}
 
 /** A component painted on its own into a transparent image of its size, with its glyphs. */
 struct Rendering
@@ -266,16 +263,9 @@ struct Rendering
 
 inline Rendering render (juce::Component& component)
 {
-    Rendering rendering { juce::Image (juce::Image::ARGB, juce::jmax (component.getWidth(), 1), juce::jmax (component.getHeight(), 1), true, juce::SoftwareImageType()), {} };
-    GlyphRecorder recorder (rendering.image);
-
-    {
-        juce::Graphics g (recorder);
-        component.paintEntireComponent (g, false);
-    }
-
-    rendering.glyphs = recorder.glyphs;
-    return rendering;
+    RecordingCanvas canvas (component.getWidth(), component.getHeight());
+    component.paintEntireComponent (canvas.g, false);
+    return { canvas.image, drawnGlyphs (canvas.context) };
 }
 
 /** True when two colours differ by at most the tolerance in every channel; the bar's drawing
