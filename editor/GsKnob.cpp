@@ -65,19 +65,8 @@ void GsKnob::paint (juce::Graphics& g)
         return;
     }
 
-    const auto range = getRange();
-    const auto angleOf = [&] (double value)
-    {
-        const auto proportion = static_cast<float> (valueToProportionOfLength (value));
-        return start + proportion * (end - start);
-    };
-
-    const auto value = getValue();
-    const auto a = angleOf (value < range.getStart() ? range.getStart() : juce::jmin (value, range.getEnd()));
-
-    const bool fromZero = arcOrigin == ArcOrigin::fromZero
-                          || (arcOrigin == ArcOrigin::automatic && range.getStart() < 0.0);
-    const auto o = fromZero ? angleOf (0.0) : start;
+    const auto a = angleOfValue (getValue());
+    const auto o = arcOriginAngle();
 
     if (std::abs (a - o) > smallestArcAngle)
     {

@@ -9,9 +9,6 @@ namespace
 {
 const juce::Colour litTop { 0xff34402a };
 const juce::Colour litBottom { 0xff1e2618 };
-const juce::Colour unlitTop { 0xff2a313a };
-const juce::Colour unlitBottom { 0xff181d23 };
-const juce::Colour outline { 0xff05070a };
 
 const juce::Colour unlitDot { 0xff1b2026 };
 constexpr juce::uint8 glowAlpha = 64;
@@ -49,9 +46,9 @@ void GloamspirePanel::LedButton::paintButton (juce::Graphics& g, bool shouldDraw
     ButtonBody::draw (g,
                       getWidth(),
                       getHeight(),
-                      lit ? litTop : unlitTop,
-                      lit ? litBottom : unlitBottom,
-                      outline,
+                      lit ? litTop : ButtonBody::plainTop,
+                      lit ? litBottom : ButtonBody::plainBottom,
+                      ButtonBody::plainOutline,
                       enabled,
                       shouldDrawButtonAsHighlighted,
                       shouldDrawButtonAsDown);

@@ -9,9 +9,6 @@ namespace
 {
 const juce::Colour selectedTop { 0xff1f3d44 };
 const juce::Colour selectedBottom { 0xff14262b };
-const juce::Colour plainTop { 0xff2a313a };
-const juce::Colour plainBottom { 0xff181d23 };
-const juce::Colour plainOutline { 0xff05070a };
 constexpr juce::uint8 selectedOutlineAlpha = 230;
 
 const juce::Colour selectedTitle { 0xfff0f0f0 };
@@ -54,9 +51,9 @@ void GloamspirePanel::SceneButton::paintButton (juce::Graphics& g, bool shouldDr
     ButtonBody::draw (g,
                       getWidth(),
                       getHeight(),
-                      looksSelected ? selectedTop : plainTop,
-                      looksSelected ? selectedBottom : plainBottom,
-                      looksSelected ? ParvolundTheme::brandCyan.withAlpha (selectedOutlineAlpha) : plainOutline,
+                      looksSelected ? selectedTop : ButtonBody::plainTop,
+                      looksSelected ? selectedBottom : ButtonBody::plainBottom,
+                      looksSelected ? ParvolundTheme::brandCyan.withAlpha (selectedOutlineAlpha) : ButtonBody::plainOutline,
                       enabled,
                       shouldDrawButtonAsHighlighted,
                       shouldDrawButtonAsDown);

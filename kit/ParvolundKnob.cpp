@@ -73,6 +73,14 @@ double clampToRange (double value, const juce::Range<double>& range)
     return value < range.getStart() ? range.getStart() : juce::jmin (value, range.getEnd());
 }
 
+// The angle of a value on the slider's rotary arc.
+float angleOnRotary (juce::Slider& slider, double value)
+{
+    const auto rotary = slider.getRotaryParameters();
+    const auto proportion = static_cast<float> (slider.valueToProportionOfLength (value));
+    return rotary.startAngleRadians + proportion * (rotary.endAngleRadians - rotary.startAngleRadians);
+}
+
 juce::Point<float> pointOnCircle (float cx, float cy, float radius, float angle)
 {
     return { cx + std::cos (angle - halfPi) * radius, cy + std::sin (angle - halfPi) * radius };
@@ -197,6 +205,18 @@ juce::String ParvolundKnob::getValueText() const
     }
 }
 
+float ParvolundKnob::angleOfValue (double value)
+{
+    return angleOnRotary (*this, clampToRange (value, getRange()));
+}
+
+float ParvolundKnob::arcOriginAngle()
+{
+    const bool fromZero = arcOrigin == ArcOrigin::fromZero
+                          || (arcOrigin == ArcOrigin::automatic && getRange().getStart() < 0.0);
+    return fromZero ? angleOnRotary (*this, 0.0) : getRotaryParameters().startAngleRadians;
+}
+
 juce::Font ParvolundKnob::getValueFont (float height)
 {
     if (ParvolundTheme::detail::monoTypeface() != nullptr)
@@ -220,15 +240,7 @@ void ParvolundKnob::paint (juce::Graphics& g)
     const auto rotary = getRotaryParameters();
     const auto start = rotary.startAngleRadians;
     const auto end = rotary.endAngleRadians;
-    const auto range = getRange();
-
-    const auto angleOf = [&] (double value)
-    {
-        const auto proportion = static_cast<float> (valueToProportionOfLength (value));
-        return start + proportion * (end - start);
-    };
-
-    const auto a = angleOf (clampToRange (getValue(), range));
+    const auto a = angleOfValue (getValue());
     const auto accent = getAccentColour();
 
     g.setColour (bodyColour);
@@ -245,9 +257,7 @@ void ParvolundKnob::paint (juce::Graphics& g)
     g.setColour (trackColour);
     g.strokePath (track, stroke);
 
-    const bool fromZero = arcOrigin == ArcOrigin::fromZero
-                          || (arcOrigin == ArcOrigin::automatic && range.getStart() < 0.0);
-    const auto origin = fromZero ? angleOf (0.0) : start;
+    const auto origin = arcOriginAngle();
 
     juce::Path valueArc;
     valueArc.addCentredArc (cx, cy, arcRadius, arcRadius, 0.0f, juce::jmin (a, origin), juce::jmax (a, origin), true);
@@ -260,7 +270,7 @@ void ParvolundKnob::paint (juce::Graphics& g)
 
     if (showMarker)
     {
-        const auto m = angleOf (clampToRange (markerValue, range));
+        const auto m = angleOfValue (markerValue);
         const auto colour = markerColour.getAlpha() > 0 ? markerColour : accent;
         const auto inner = pointOnCircle (cx, cy, arcRadius - 1.1f * s, m);
         const auto outer = pointOnCircle (cx, cy, arcRadius + 1.1f * s, m);

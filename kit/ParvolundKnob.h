@@ -96,6 +96,14 @@ public:
     juce::Colour markerColour { 0x00000000 };
 
 protected:
+    /** The rotary angle of a value, first limited to the range: radians clockwise from twelve
+      o'clock, as the rotary parameters give them. For paint, of this knob or a derived one. */
+    float angleOfValue (double value);
+
+    /** Where the value arc starts: at value 0's angle when arcOrigin says fromZero, or automatic
+      with a range that goes below 0; else at the start angle. */
+    float arcOriginAngle();
+
     // The inline field: open while editing is true; the knob owns the field until it hands it to
     // the deferred deletion.
     bool editing = false;

@@ -9,7 +9,10 @@ bash scripts/install-deps.sh
 
 jobs="$(nproc)"
 
-# Optimised, with assertions left on (no NDEBUG), so the framework's own checks run too.
+# Optimised. The framework's flags define NDEBUG here, as in every configuration but Debug, so its
+# assertions would be silent; outside Release the top-level CMakeLists.txt turns on its assertion
+# log and its leak detector instead: a failed framework check is printed, and a leak report fails
+# the run of any plug-in or host test.
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g"
 cmake --build build/test

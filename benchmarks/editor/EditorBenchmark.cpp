@@ -118,18 +118,3 @@ static void editorTimerTick (benchmark::State& state)
 }
 
 BENCHMARK (editorTimerTick)->Arg (0)->Arg (1)->Unit (benchmark::kMicrosecond);
-
-int main (int argc, char** argv)
-{
-    // Timers, typefaces and the desktop need the framework's message thread, as in a host.
-    juce::ScopedJuceInitialiser_GUI framework;
-
-    benchmark::Initialize (&argc, argv);
-
-    if (benchmark::ReportUnrecognizedArguments (argc, argv))
-        return 1;
-
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -71,17 +71,3 @@ static void processorConstruction (benchmark::State& state)
 }
 
 BENCHMARK (processorConstruction)->Unit (benchmark::kMicrosecond);
-
-// The framework's message manager must exist while processors are built, as in a host.
-int main (int argc, char** argv)
-{
-    const juce::ScopedJuceInitialiser_GUI juceInitialiser;
-    benchmark::Initialize (&argc, argv);
-
-    if (benchmark::ReportUnrecognizedArguments (argc, argv))
-        return 1;
-
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

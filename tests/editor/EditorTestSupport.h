@@ -1,100 +1,35 @@
 #pragma once
 
+#include "editor/GradientMeter.h"
 #include "kit/ParvolundTheme.h"
 
-#include <juce_gui_basics/juce_gui_basics.h>
-
-#include <gtest/gtest.h>
+#include <juce_core/juce_core.h>
 
 #include <cstdlib>
-#include <memory>
 
-/** Helpers shared by the editor's widget tests: pixel access to a component drawn into an
-    image, a repaint counter, and the interface language the run expects. */
+/** Helpers shared by the editor's widget tests: the output meter's style on the panel and the
+    interface language the run expects. */
 namespace editortest
 {
-/** The component drawn into a fresh ARGB image (transparent where it draws nothing), at a scale. */
-inline juce::Image snapshot (juce::Component& component, float scale = 1.0f)
+/** The editor's output meter as the panel sets it up: -60..0 dB with its thresholds at -15, -9
+    and -3 dB, on a 40 x 260 meter with a cyan band. */
+inline GradientMeter::Style panelStyle()
 {
-    auto image = component.createComponentSnapshot (component.getLocalBounds(), true, scale);
-    return image.convertedToFormat (juce::Image::ARGB);
+    GradientMeter::Style style;
+    style.minDb = -60.0f;
+    style.maxDb = 0.0f;
+    style.yellowDb = -15.0f;
+    style.orangeDb = -9.0f;
+    style.redDb = -3.0f;
+    style.barColour = juce::Colour (0xff378add);
+    style.altColour = juce::Colour (0xff36d6e7);
+    style.backgroundColour = juce::Colour (0xff13181f);
+    style.trackColour = juce::Colour (0xff06090c);
+    style.bandColour = juce::Colour (0xff36d6e7);
+    style.cornerRadius = 2.0f;
+    style.fillBackground = true;
+    return style;
 }
-
-/** True when every channel, alpha included, lies within tolerance of the expected one. */
-inline bool near (juce::Colour actual, juce::Colour expected, int tolerance)
-{
-    auto close = [tolerance] (int a, int b)
-    { return std::abs (a - b) <= tolerance; };
-    return close (actual.getAlpha(), expected.getAlpha()) && close (actual.getRed(), expected.getRed())
-           && close (actual.getGreen(), expected.getGreen()) && close (actual.getBlue(), expected.getBlue());
-}
-
-inline ::testing::AssertionResult pixelIs (const juce::Image& image, int x, int y, juce::Colour expected, int tolerance = 1)
-{
-    const auto actual = image.getPixelAt (x, y);
-
-    if (near (actual, expected, tolerance))
-        return ::testing::AssertionSuccess();
-
-    return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is 0x" << actual.toString()
-                                         << ", expected 0x" << expected.toString() << " within " << tolerance;
-}
-
-/** How many pixels of the area lie within tolerance of the colour. */
-inline int countNear (const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour, int tolerance = 1)
-{
-    int count = 0;
-    area = area.getIntersection (image.getBounds());
-
-    for (int y = area.getY(); y < area.getBottom(); ++y)
-        for (int x = area.getX(); x < area.getRight(); ++x)
-            if (near (image.getPixelAt (x, y), colour, tolerance))
-                ++count;
-
-    return count;
-}
-
-/** How many pixels of the area differ from the colour in any channel. */
-inline int countDifferent (const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour)
-{
-    return area.getWidth() * area.getHeight() - countNear (image, area, colour, 0);
-}
-
-/** Counts the repaints of a visible component while it lives, through the framework's cached
-    image hook, which every repaint of the component reaches first. */
-class RepaintCounter
-{
-public:
-    explicit RepaintCounter (juce::Component& componentToWatch)
-        : component (componentToWatch)
-    {
-        component.setVisible (true);
-        component.setCachedComponentImage (new Hook (repaints));
-        repaints = 0;
-    }
-
-    ~RepaintCounter() { component.setCachedComponentImage (nullptr); }
-
-    int count() const { return repaints; }
-
-private:
-    struct Hook : public juce::CachedComponentImage
-    {
-        explicit Hook (int& counter) : count (counter) {}
-
-        void paint (juce::Graphics&) override {}
-        bool invalidateAll() override { return ++count, true; }
-        bool invalidate (const juce::Rectangle<int>&) override { return ++count, true; }
-        void releaseResources() override {}
-
-        int& count;
-    };
-
-    juce::Component& component;
-    int repaints = 0;
-
-    JUCE_DECLARE_NON_COPYABLE (RepaintCounter)
-};
 
 /** The interface language this run must show: the value of EXPECTED_INTERFACE_LANGUAGE ("ja" or
     "en") when CTest sets it for a run under a chosen locale, else the theme's own answer. */

@@ -1,7 +1,7 @@
 #include "editor/GloamspireEditor.h"
 #include "processor/GloamspireProcessor.h"
-#include "tests/editor/EditorTestSupport.h"
 #include "tests/support/MessagePump.h"
+#include "tests/support/Pixels.h"
 
 #include <gtest/gtest.h>
 
@@ -75,7 +75,7 @@ TEST (GloamspireEditor, CoversEveryPixelOfItsWindow)
     const OpenEditor open (processor);
     ASSERT_NE (open.editor, nullptr);
 
-    const auto image = editortest::snapshot (*open.editor);
+    const auto image = pixels::snapshot (*open.editor);
 
     // Only the resampling at the cache's right edge lets the backdrop show a little.
     int lowest = 255;

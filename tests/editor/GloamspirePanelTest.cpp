@@ -5,6 +5,9 @@
 #include "tests/editor/EditorTestSupport.h"
 #include "tests/editor/PanelTestSupport.h"
 #include "tests/support/MessagePump.h"
+#include "tests/support/MouseEvents.h"
+#include "tests/support/Pixels.h"
+#include "tests/support/RepaintRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +18,6 @@
 
 namespace
 {
-using paneltest::RepaintRecorder;
 
 const juce::Colour cyan { 0xff36d6e7 };
 
@@ -54,30 +56,16 @@ private:
     juce::AudioProcessor& processor;
 };
 
+// With the left button held, as in the panel's drags.
 juce::MouseEvent mouseEventOn (juce::Component& component, juce::Point<float> position, juce::Point<float> downPosition = {}, bool dragged = false)
 {
-    const auto now = juce::Time::getCurrentTime();
-    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(),
-                             position,
-                             juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier),
-                             0.0f,
-                             0.0f,
-                             0.0f,
-                             0.0f,
-                             0.0f,
-                             &component,
-                             &component,
-                             now,
-                             downPosition,
-                             now,
-                             1,
-                             dragged);
+    return makeMouseEvent (&component, position, downPosition, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), 1, dragged);
 }
 
 /** True when the scene button shows the selected look (its cyan outline). */
 bool looksSelected (GloamspirePanel::SceneButton& button)
 {
-    const auto outline = editortest::snapshot (button).getPixelAt (0, 26);
+    const auto outline = pixels::snapshot (button).getPixelAt (0, 26);
     return outline.getGreen() > 150 && outline.getBlue() > 150;
 }
 
@@ -101,11 +89,9 @@ protected:
     /** The description lines that the panel draws now, as glyphs of the scene description font. */
     std::vector<int> drawnDescription()
     {
-        juce::Image image (juce::Image::ARGB, 720, 440, true);
-        RecordingGraphics context (image);
-        juce::Graphics g (context);
-        panel.drawSceneDescription (g);
-        return paneltest::numbersOf (context.glyphs);
+        RecordingCanvas canvas (720, 440);
+        panel.drawSceneDescription (canvas.g);
+        return paneltest::numbersOf (canvas.context.glyphs);
     }
 
     std::vector<int> descriptionOf (int row)
@@ -424,7 +410,7 @@ TEST_F (GloamspirePanelTest, MovingWithinARegionDoesNotRepaintTheHelpStrip)
     ASSERT_NE (infoBar, nullptr);
     panel.updateInfoKey ({ 300, 300 });
 
-    editortest::RepaintCounter repaints (*infoBar);
+    RepaintRecorder repaints (*infoBar);
     panel.updateInfoKey ({ 301, 301 });
     panel.updateInfoKey ({ 330, 380 });
     EXPECT_EQ (repaints.count(), 0);
@@ -620,33 +606,23 @@ TEST_F (GloamspirePanelTest, TheMeterAndTheViewShowWhatTheProcessorReports)
 
     const auto previousLevel = processor.getOutputLevelDb();
     ASSERT_GE (std::abs (previousLevel - levelShownBefore), 1.0f) << "the tone must move the output level";
-    editortest::RepaintCounter viewRepaints (*view);
-    editortest::RepaintCounter meterRepaints (*meter);
+    RepaintRecorder viewRepaints (*view);
+    RepaintRecorder meterRepaints (*meter);
     panel.timerCallback();
 
     // The meter shows the reported level on the panel's scale: the same pixels as a meter set up
     // alone with that style, band and level.
     GradientMeter reference;
-    GradientMeter::Style style;
-    style.minDb = -60.0f;
-    style.maxDb = 0.0f;
-    style.yellowDb = -15.0f;
-    style.orangeDb = -9.0f;
-    style.redDb = -3.0f;
-    style.altColour = cyan;
-    style.backgroundColour = juce::Colour (0xff13181f);
-    style.trackColour = juce::Colour (0xff06090c);
-    style.bandColour = cyan;
-    reference.setStyle (style);
+    reference.setStyle (editortest::panelStyle());
     reference.setTargetBand (-21.0f, -15.0f);
     reference.setLevelDb (processor.getOutputLevelDb());
     reference.setSize (40, 260);
 
-    const auto shown = editortest::snapshot (*meter);
-    const auto expected = editortest::snapshot (reference);
+    const auto shown = pixels::snapshot (*meter);
+    const auto expected = pixels::snapshot (reference);
     for (int y = 0; y < 260; y += 5)
         for (int x = 0; x < 40; x += 3)
-            ASSERT_TRUE (editortest::pixelIs (shown, x, y, expected.getPixelAt (x, y), 0));
+            ASSERT_TRUE (pixels::pixelIs (shown, x, y, expected.getPixelAt (x, y), 0));
 
     GloamspirePanel::ReverbView referenceView;
     float inputHistory[GloamspireProcessor::meterHistorySize] {};
@@ -656,13 +632,13 @@ TEST_F (GloamspirePanelTest, TheMeterAndTheViewShowWhatTheProcessorReports)
     referenceView.setBounds (view->getBounds());
     panel.addChildComponent (referenceView);
 
-    const auto shownView = editortest::snapshot (*view);
-    const auto expectedView = editortest::snapshot (referenceView);
+    const auto shownView = pixels::snapshot (*view);
+    const auto expectedView = pixels::snapshot (referenceView);
     panel.removeChildComponent (&referenceView);
 
     for (int y = 0; y < 120; y += 3)
         for (int x = 0; x < 416; x += 4)
-            ASSERT_TRUE (editortest::pixelIs (shownView, x, y, expectedView.getPixelAt (x, y), 0));
+            ASSERT_TRUE (pixels::pixelIs (shownView, x, y, expectedView.getPixelAt (x, y), 0));
 
     EXPECT_EQ (viewRepaints.count(), 1);
     EXPECT_EQ (meterRepaints.count(), 1);
@@ -680,7 +656,7 @@ TEST_F (GloamspirePanelTest, TheMeterRepaintsOnlyForAMoveOfAtLeastATwentiethOfAD
     ASSERT_NE (meter, nullptr);
     meter->setLevelDb (-30.0f);
 
-    editortest::RepaintCounter repaints (*meter);
+    RepaintRecorder repaints (*meter);
     meter->setLevelDb (-30.04f);
     EXPECT_EQ (repaints.count(), 0);
     meter->setLevelDb (-29.9f);
@@ -689,8 +665,8 @@ TEST_F (GloamspirePanelTest, TheMeterRepaintsOnlyForAMoveOfAtLeastATwentiethOfAD
     // A level that is not a number shows as one decibel below the panel's scale: an empty bar.
     const auto empty = [&]
     {
-        const auto image = editortest::snapshot (*meter);
-        return editortest::pixelIs (image, 20, 250, juce::Colour (0xff06090c), 0);
+        const auto image = pixels::snapshot (*meter);
+        return pixels::pixelIs (image, 20, 250, juce::Colour (0xff06090c), 0);
     };
 
     EXPECT_FALSE (empty());
@@ -711,20 +687,20 @@ TEST_F (GloamspirePanelTest, TheMeterMarksMinus21ToMinus15DecibelsOnAMinus60To0S
     auto* meter = child<GradientMeter> ("outMeter");
     ASSERT_NE (meter, nullptr);
     meter->setLevelDb (-100.0f);
-    const auto image = editortest::snapshot (*meter);
+    const auto image = pixels::snapshot (*meter);
 
     // Band edges at rows 65 and 90 in opaque cyan; the band's fill between them.
     for (const auto y : { 65, 90 })
-        EXPECT_TRUE (editortest::pixelIs (image, 20, y, cyan, 0)) << y;
+        EXPECT_TRUE (pixels::pixelIs (image, 20, y, cyan, 0)) << y;
 
     const auto track = juce::Colour (0xff06090c);
-    EXPECT_TRUE (editortest::pixelIs (image, 20, 77, track.overlaidWith (cyan.withAlpha (static_cast<juce::uint8> (0x2e))), 1));
-    EXPECT_TRUE (editortest::pixelIs (image, 20, 64, track, 0));
-    EXPECT_TRUE (editortest::pixelIs (image, 20, 91, track, 0));
+    EXPECT_TRUE (pixels::pixelIs (image, 20, 77, track.overlaidWith (cyan.withAlpha (static_cast<juce::uint8> (0x2e))), 1));
+    EXPECT_TRUE (pixels::pixelIs (image, 20, 64, track, 0));
+    EXPECT_TRUE (pixels::pixelIs (image, 20, 91, track, 0));
 
     // The panel's meter is opaque, on its own background colour.
     EXPECT_TRUE (meter->isOpaque());
-    EXPECT_TRUE (editortest::pixelIs (image, 0, 0, juce::Colour (0xff13181f), 1));
+    EXPECT_TRUE (pixels::pixelIs (image, 0, 0, juce::Colour (0xff13181f), 1));
 }
 
 TEST_F (GloamspirePanelTest, ClosingThePanelLeavesTheProcessorAsItWas)

@@ -1,6 +1,8 @@
 #include "editor/GradientMeter.h"
 
 #include "tests/editor/EditorTestSupport.h"
+#include "tests/support/Pixels.h"
+#include "tests/support/RepaintRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +10,7 @@
 
 namespace
 {
-using editortest::pixelIs;
+using pixels::pixelIs;
 
 const juce::Colour yellow { 0xffe8c03d };
 const juce::Colour orange { 0xffe88a3d };
@@ -17,24 +19,7 @@ const juce::Colour defaultBar { 0xff378add };
 const juce::Colour defaultTrack { 0xff18181c };
 const juce::Colour defaultBackground { 0xff10161e };
 
-// The editor's output meter: -60..0 dB on a 40 x 260 meter with a cyan band.
-GradientMeter::Style panelStyle()
-{
-    GradientMeter::Style style;
-    style.minDb = -60.0f;
-    style.maxDb = 0.0f;
-    style.yellowDb = -15.0f;
-    style.orangeDb = -9.0f;
-    style.redDb = -3.0f;
-    style.barColour = juce::Colour (0xff378add);
-    style.altColour = juce::Colour (0xff36d6e7);
-    style.backgroundColour = juce::Colour (0xff13181f);
-    style.trackColour = juce::Colour (0xff06090c);
-    style.bandColour = juce::Colour (0xff36d6e7);
-    style.cornerRadius = 2.0f;
-    style.fillBackground = true;
-    return style;
-}
+using editortest::panelStyle;
 
 class GradientMeterTest : public ::testing::Test
 {
@@ -109,7 +94,7 @@ TEST_F (GradientMeterTest, TheBarsTopColourFollowsTheThresholds)
 
         const auto p = meterUnderTest.proportionOf (row.levelDb);
         const auto barTop = 259.5f - p * 259.0f;
-        const auto image = editortest::snapshot (meterUnderTest);
+        const auto image = pixels::snapshot (meterUnderTest);
 
         // Just under the bar's top the gradient has all but reached the top colour; at the foot
         // it starts from the bar colour.
@@ -124,20 +109,20 @@ TEST_F (GradientMeterTest, ALevelAtTheTopFillsTheTrackAndOneAtTheBottomDrawsNoBa
 {
     // Full: red at the top row inside the outline, blue at the foot.
     meter.setLevelDb (6.0f);
-    auto image = editortest::snapshot (meter);
+    auto image = pixels::snapshot (meter);
     EXPECT_TRUE (pixelIs (image, 20, 1, red, 3));
     EXPECT_TRUE (pixelIs (image, 20, 258, defaultBar, 3));
 
     meter.setLevelDb (20.0f);
-    EXPECT_TRUE (pixelIs (editortest::snapshot (meter), 20, 1, red, 3));
+    EXPECT_TRUE (pixelIs (pixels::snapshot (meter), 20, 1, red, 3));
 
     // Empty: not even a sliver over the bottom row of the track.
     for (const float level : { -60.0f, -61.0f, -120.0f })
     {
         SCOPED_TRACE (level);
         meter.setLevelDb (level);
-        image = editortest::snapshot (meter);
-        EXPECT_EQ (editortest::countDifferent (image, { 2, 2, 36, 257 }, defaultTrack), 0);
+        image = pixels::snapshot (meter);
+        EXPECT_EQ (pixels::countDifferent (image, { 2, 2, 36, 257 }, defaultTrack), 0);
     }
 }
 
@@ -147,7 +132,7 @@ TEST_F (GradientMeterTest, ThePanelsBandCoversRows65To90)
     meter.setTargetBand (-21.0f, -15.0f);
     meter.setLevelDb (-60.0f);
 
-    const auto image = editortest::snapshot (meter);
+    const auto image = pixels::snapshot (meter);
     const juce::Colour band (0xff36d6e7);
     const auto track = juce::Colour (0xff06090c);
     const auto bandFill = track.overlaidWith (band.withAlpha ((juce::uint8) 0x2e));
@@ -169,7 +154,7 @@ TEST_F (GradientMeterTest, TheBandsEdgesAreOpaqueWhateverTheBandColoursAlpha)
     meter.setStyle (style);
     meter.setTargetBand (-21.0f, -15.0f);
 
-    const auto image = editortest::snapshot (meter);
+    const auto image = pixels::snapshot (meter);
     const auto track = juce::Colour (0xff06090c);
     EXPECT_TRUE (pixelIs (image, 20, 65, juce::Colour (0xff36d6e7), 1));
     EXPECT_TRUE (pixelIs (image, 20, 90, juce::Colour (0xff36d6e7), 1));
@@ -190,19 +175,19 @@ TEST_F (GradientMeterTest, AScaleWithoutHeightDrawsNoBarAndCollapsesTheBandOntoT
         flat.setTargetBand (-21.0f, -15.0f);
         flat.setLevelDb (0.0f);
 
-        const auto image = editortest::snapshot (flat);
+        const auto image = pixels::snapshot (flat);
 
         // Both band edges round to 260, one below the track: the top edge line falls outside the
         // component and the bottom one on its last row.
         EXPECT_TRUE (pixelIs (image, 20, 259, juce::Colour (0xff36d6e7), 1));
-        EXPECT_EQ (editortest::countDifferent (image, { 2, 2, 36, 257 }, juce::Colour (0xff06090c)), 0);
+        EXPECT_EQ (pixels::countDifferent (image, { 2, 2, 36, 257 }, juce::Colour (0xff06090c)), 0);
     }
 }
 
 TEST_F (GradientMeterTest, NonFiniteLevelsShowAsEmptyAndCountAsAChange)
 {
     meter.setLevelDb (0.0f);
-    editortest::RepaintCounter repaints (meter);
+    RepaintRecorder repaints (meter);
 
     for (const float level : { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity() })
     {
@@ -228,14 +213,14 @@ TEST_F (GradientMeterTest, NonFiniteLevelsDrawNoBar)
         SCOPED_TRACE (level);
         meter.setLevelDb (0.0f);
         meter.setLevelDb (level);
-        EXPECT_EQ (editortest::countDifferent (editortest::snapshot (meter), { 2, 2, 36, 257 }, defaultTrack), 0);
+        EXPECT_EQ (pixels::countDifferent (pixels::snapshot (meter), { 2, 2, 36, 257 }, defaultTrack), 0);
     }
 }
 
 TEST_F (GradientMeterTest, OnlyMovesOfAtLeastFiveHundredthsOfADecibelRepaint)
 {
     meter.setLevelDb (-20.0f);
-    editortest::RepaintCounter repaints (meter);
+    RepaintRecorder repaints (meter);
 
     meter.setLevelDb (-20.04f);
     EXPECT_EQ (repaints.count(), 0);
@@ -257,7 +242,7 @@ TEST_F (GradientMeterTest, OnlyMovesOfAtLeastFiveHundredthsOfADecibelRepaint)
 
 TEST_F (GradientMeterTest, StyleAndBandChangesRepaint)
 {
-    editortest::RepaintCounter repaints (meter);
+    RepaintRecorder repaints (meter);
     meter.setStyle (panelStyle());
     EXPECT_EQ (repaints.count(), 1);
     meter.setTargetBand (-21.0f, -15.0f);
@@ -274,14 +259,14 @@ TEST_F (GradientMeterTest, AOnePixelMeterDrawsOnlyItsBackground)
         thin.setTargetBand (-21.0f, -15.0f);
         thin.setLevelDb (6.0f);
 
-        const auto image = editortest::snapshot (thin);
-        EXPECT_EQ (editortest::countDifferent (image, image.getBounds(), defaultBackground), 0);
+        const auto image = pixels::snapshot (thin);
+        EXPECT_EQ (pixels::countDifferent (image, image.getBounds(), defaultBackground), 0);
 
         auto style = GradientMeter::Style {};
         style.fillBackground = false;
         thin.setStyle (style);
-        const auto clear = editortest::snapshot (thin);
-        EXPECT_EQ (editortest::countDifferent (clear, clear.getBounds(), juce::Colours::transparentBlack), 0);
+        const auto clear = pixels::snapshot (thin);
+        EXPECT_EQ (pixels::countDifferent (clear, clear.getBounds(), juce::Colours::transparentBlack), 0);
     }
 }
 
@@ -296,13 +281,13 @@ TEST_F (GradientMeterTest, TheOpaqueFlagFollowsFillBackground)
 
     // Without a background only the track and the bar are drawn; the rounded corners stay
     // almost clear.
-    const auto image = editortest::snapshot (meter);
+    const auto image = pixels::snapshot (meter);
     EXPECT_LT (image.getPixelAt (0, 0).getAlpha(), 0x10);
     EXPECT_TRUE (pixelIs (image, 20, 20, juce::Colour (0xff06090c), 0));
 
     style.fillBackground = true;
     meter.setStyle (style);
     EXPECT_TRUE (meter.isOpaque());
-    EXPECT_TRUE (pixelIs (editortest::snapshot (meter), 0, 0, juce::Colour (0xff13181f), 2));
+    EXPECT_TRUE (pixelIs (pixels::snapshot (meter), 0, 0, juce::Colour (0xff13181f), 2));
 }
 } // namespace

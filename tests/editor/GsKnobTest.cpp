@@ -16,23 +16,6 @@ const juce::Colour disabledFill { 0xff12171d };
 const juce::Colour disabledOutline { 0xff262e38 };
 const juce::Colour pointer { 0xffe8e8e8 };
 
-// A knob painted into an image through the recording context.
-struct Painted
-{
-    explicit Painted (GsKnob& knob)
-        : image (juce::Image::ARGB, juce::jmax (knob.getWidth(), 1), juce::jmax (knob.getHeight(), 1), true),
-          context (image)
-    {
-        juce::Graphics g (context);
-        knob.paint (g);
-    }
-
-    std::vector<RecordingGraphics::Shape> in (juce::Colour colour) const { return context.shapesIn (colour); }
-
-    juce::Image image;
-    RecordingGraphics context;
-};
-
 // Where a point at this distance from the knob's centre lies at this angle (clockwise from 12).
 juce::Point<float> atAngle (float cx, float cy, float distance, float angle)
 {
@@ -74,10 +57,10 @@ TEST_F (GsKnobTest, KeepsTheKitKnobsSetUp)
 TEST_F (GsKnobTest, WorkedNumbersOfThePanelsKnob)
 {
     knob.setValue (60.0);
-    const Painted painted (knob);
+    const RecordedPaint painted (knob);
 
     // Track: a 6 px stroke on radius 32 about (40, 40), so its outer edge reaches 35 px.
-    const auto tracks = painted.in (track);
+    const auto tracks = painted.context.shapesIn (track);
     ASSERT_EQ (tracks.size(), 1u);
     EXPECT_NEAR (tracks[0].bounds.getY(), 40.0f - 35.0f, 0.05f);
     EXPECT_NEAR (tracks[0].bounds.getCentreX(), 40.0f, 0.05f);
@@ -104,14 +87,14 @@ TEST_F (GsKnobTest, WorkedNumbersOfThePanelsKnob)
     EXPECT_EQ (gradient.getColour (1), juce::Colour (0xff141a21));
 
     // Outline of the body, 1 px wide on radius 24.96.
-    const auto outlines = painted.in (bodyOutline);
+    const auto outlines = painted.context.shapesIn (bodyOutline);
     ASSERT_EQ (outlines.size(), 1u);
     EXPECT_NEAR (outlines[0].bounds.getWidth(), 2.0f * 24.96f + 1.0f, 0.05f);
 
     // Pointer: from 17.6 to 23.04 px out along the value's angle, 2.4 px thick.
     const auto rotary = knob.getRotaryParameters();
     const auto a = rotary.startAngleRadians + 0.6f * (rotary.endAngleRadians - rotary.startAngleRadians);
-    const auto pointers = painted.in (pointer);
+    const auto pointers = painted.context.shapesIn (pointer);
     ASSERT_EQ (pointers.size(), 1u);
     juce::Path expectedPointer;
     expectedPointer.addLineSegment ({ atAngle (40.0f, 40.0f, 17.6f, a), atAngle (40.0f, 40.0f, 23.04f, a) }, 2.4f);
@@ -138,20 +121,20 @@ TEST_F (GsKnobTest, ValueArcRunsFromTheStartOrFromZero)
 
     // At the minimum nothing is drawn in the accent colour.
     knob.setValue (0.0);
-    EXPECT_TRUE (Painted (knob).in (cyan).empty());
+    EXPECT_TRUE (RecordedPaint (knob).context.shapesIn (cyan).empty());
 
     // At the maximum the value arc covers the whole track and the pointer points at half past four.
     knob.setValue (100.0);
     {
-        const Painted painted (knob);
-        const auto arcs = painted.in (cyan);
-        const auto tracks = painted.in (track);
+        const RecordedPaint painted (knob);
+        const auto arcs = painted.context.shapesIn (cyan);
+        const auto tracks = painted.context.shapesIn (track);
         ASSERT_EQ (arcs.size(), 1u);
         ASSERT_EQ (tracks.size(), 1u);
         EXPECT_TRUE (arcs[0].bounds.expanded (0.01f).contains (tracks[0].bounds));
         EXPECT_TRUE (tracks[0].bounds.expanded (0.01f).contains (arcs[0].bounds));
 
-        const auto pointers = painted.in (pointer);
+        const auto pointers = painted.context.shapesIn (pointer);
         ASSERT_EQ (pointers.size(), 1u);
         EXPECT_GT (pointers[0].bounds.getCentreX(), 40.0f);
         EXPECT_GT (pointers[0].bounds.getCentreY(), 40.0f);
@@ -165,7 +148,7 @@ TEST_F (GsKnobTest, ValueArcRunsFromTheStartOrFromZero)
     {
         SCOPED_TRACE (value);
         knob.setValue (value);
-        const auto arcs = Painted (knob).in (cyan);
+        const auto arcs = RecordedPaint (knob).context.shapesIn (cyan);
         ASSERT_EQ (arcs.size(), 1u);
 
         // The arc's end at twelve o'clock is its topmost point; it reaches one side only.
@@ -184,11 +167,11 @@ TEST_F (GsKnobTest, DisabledShowsOnlyTheDimTrackAndAFlatBody)
         SCOPED_TRACE (value);
         knob.setValue (value);
         knob.setEnabled (false);
-        const Painted painted (knob);
+        const RecordedPaint painted (knob);
 
-        EXPECT_EQ (painted.in (trackDisabled).size(), 1u);
-        EXPECT_EQ (painted.in (disabledFill).size(), 1u);
-        EXPECT_EQ (painted.in (disabledOutline).size(), 1u);
+        EXPECT_EQ (painted.context.shapesIn (trackDisabled).size(), 1u);
+        EXPECT_EQ (painted.context.shapesIn (disabledFill).size(), 1u);
+        EXPECT_EQ (painted.context.shapesIn (disabledOutline).size(), 1u);
         EXPECT_EQ (painted.context.shapes.size(), 3u) << "no value arc, no gradient body, no pointer";
         EXPECT_TRUE (painted.context.glyphs.empty()) << "no value text";
     }
@@ -198,7 +181,7 @@ TEST_F (GsKnobTest, DisabledShowsOnlyTheDimTrackAndAFlatBody)
     parent.addChildComponent (knob);
     knob.setEnabled (true);
     parent.setEnabled (false);
-    EXPECT_EQ (Painted (knob).in (disabledFill).size(), 1u);
+    EXPECT_EQ (RecordedPaint (knob).context.shapesIn (disabledFill).size(), 1u);
 }
 
 TEST_F (GsKnobTest, SmallestKnobIs32Pixels)
@@ -207,7 +190,7 @@ TEST_F (GsKnobTest, SmallestKnobIs32Pixels)
 
     knob.setSize (31, 31);
     {
-        const Painted painted (knob);
+        const RecordedPaint painted (knob);
         EXPECT_TRUE (painted.context.shapes.empty());
         EXPECT_TRUE (painted.context.glyphs.empty());
         EXPECT_EQ (painted.image.getPixelAt (15, 15).getAlpha(), 0);
@@ -215,8 +198,8 @@ TEST_F (GsKnobTest, SmallestKnobIs32Pixels)
 
     // 32 x 32: arc radius 8, body radius 6.24, and the text never below 12 px.
     knob.setSize (32, 32);
-    const Painted painted (knob);
-    const auto outlines = painted.in (bodyOutline);
+    const RecordedPaint painted (knob);
+    const auto outlines = painted.context.shapesIn (bodyOutline);
     ASSERT_EQ (outlines.size(), 1u);
     EXPECT_NEAR (outlines[0].bounds.getWidth(), 2.0f * 6.24f + 1.0f, 0.05f);
 
@@ -225,6 +208,6 @@ TEST_F (GsKnobTest, SmallestKnobIs32Pixels)
 
     // The knob's own width or height, whichever is smaller, sets its size.
     knob.setSize (120, 31);
-    EXPECT_TRUE (Painted (knob).context.shapes.empty());
+    EXPECT_TRUE (RecordedPaint (knob).context.shapes.empty());
 }
 } // namespace

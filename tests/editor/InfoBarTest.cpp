@@ -2,12 +2,14 @@
 #include "editor/GloamspirePanel.h"
 
 #include "tests/editor/EditorTestSupport.h"
+#include "tests/support/Pixels.h"
+#include "tests/support/RepaintRecorder.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-using editortest::pixelIs;
+using pixels::pixelIs;
 
 const juce::Colour activeDot { 0xffc5f536 };
 const juce::Colour textColour { 0xff8a8888 };
@@ -43,30 +45,33 @@ struct Texts
     }
 };
 
-// Everything the bar draws outside its dot, as a pixel count (the bar itself is transparent).
-int inkOutsideDot (const juce::Image& image, juce::Rectangle<int> dot)
+// What is drawn (any alpha) in an area of an image, leaving out the pixels in leftOut: how many
+// pixels, and the smallest rectangle holding them all. The bar itself is transparent.
+struct Ink
 {
     int count = 0;
+    juce::Rectangle<int> bounds;
+};
 
-    for (int y = 0; y < image.getHeight(); ++y)
-        for (int x = 0; x < image.getWidth(); ++x)
-            if (! dot.contains (x, y) && image.getPixelAt (x, y).getAlpha() != 0)
-                ++count;
+Ink inkIn (const juce::Image& image, juce::Rectangle<int> area, juce::Rectangle<int> leftOut = {})
+{
+    Ink ink;
 
-    return count;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            if (! leftOut.contains (x, y) && image.getPixelAt (x, y).getAlpha() != 0)
+            {
+                ++ink.count;
+                ink.bounds = ink.bounds.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1) : ink.bounds.getUnion ({ x, y, 1, 1 });
+            }
+
+    return ink;
 }
 
-// The smallest rectangle holding every drawn pixel outside the dot.
-juce::Rectangle<int> inkBounds (const juce::Image& image, juce::Rectangle<int> dot)
+// Everything the bar draws outside its dot.
+Ink inkOutsideDot (const juce::Image& image, juce::Rectangle<int> dot)
 {
-    juce::Rectangle<int> bounds;
-
-    for (int y = 0; y < image.getHeight(); ++y)
-        for (int x = 0; x < image.getWidth(); ++x)
-            if (! dot.contains (x, y) && image.getPixelAt (x, y).getAlpha() != 0)
-                bounds = bounds.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1) : bounds.getUnion ({ x, y, 1, 1 });
-
-    return bounds;
+    return inkIn (image, image.getBounds(), dot);
 }
 
 class InfoBarTest : public ::testing::Test
@@ -93,9 +98,9 @@ TEST_F (InfoBarTest, AFreshBarPaintsTheDefaultText)
     EXPECT_FALSE (interceptsSelf);
     EXPECT_FALSE (interceptsChildren);
 
-    const auto image = editortest::snapshot (bar);
+    const auto image = pixels::snapshot (bar);
     EXPECT_EQ (bar.displayText, "Default text");
-    EXPECT_GT (inkOutsideDot (image, { 11, 13, 6, 6 }), 50);
+    EXPECT_GT (inkOutsideDot (image, { 11, 13, 6, 6 }).count, 50);
 }
 
 TEST_F (InfoBarTest, KeysSelectTheirTextAndTheEmptyOrUnknownKeyTheDefault)
@@ -113,7 +118,7 @@ TEST_F (InfoBarTest, KeysSelectTheirTextAndTheEmptyOrUnknownKeyTheDefault)
         { "size", "Room size text" },
     };
 
-    editortest::RepaintCounter repaints (bar);
+    RepaintRecorder repaints (bar);
 
     for (const auto& row : rows)
     {
@@ -130,7 +135,7 @@ TEST_F (InfoBarTest, TheKeyAlreadyShownCostsNothing)
 {
     bar.setKey ("size");
     const auto keyCalls = texts.keyCalls;
-    editortest::RepaintCounter repaints (bar);
+    RepaintRecorder repaints (bar);
 
     bar.setKey ("size");
     bar.setKey (juce::String ("si") + "ze");
@@ -140,7 +145,7 @@ TEST_F (InfoBarTest, TheKeyAlreadyShownCostsNothing)
     // The empty key of a fresh bar is the key already shown, too.
     Texts freshTexts;
     InfoBar fresh (freshTexts.config());
-    editortest::RepaintCounter freshRepaints (fresh);
+    RepaintRecorder freshRepaints (fresh);
     fresh.setKey ({});
     EXPECT_EQ (freshRepaints.count(), 0);
     EXPECT_TRUE (fresh.displayText.isEmpty());
@@ -177,8 +182,8 @@ TEST_F (InfoBarTest, EmptyCallbacksGiveEmptyTextsAndOnlyTheDot)
         empty.updateDisplayText();
         EXPECT_TRUE (empty.displayText.isEmpty());
 
-        const auto image = editortest::snapshot (empty);
-        EXPECT_EQ (inkOutsideDot (image, { 11, 13, 6, 6 }), 0);
+        const auto image = pixels::snapshot (empty);
+        EXPECT_EQ (inkOutsideDot (image, { 11, 13, 6, 6 }).count, 0);
         EXPECT_NE (image.getPixelAt (14, 16).getAlpha(), 0);
     }
 
@@ -197,7 +202,7 @@ TEST_F (InfoBarTest, TheDotAndTheTextAreaOfThePanelsBar)
     bar.pinnedText = juce::String::repeatedString ("Wide text that runs on. ", 40);
     bar.updateDisplayText();
 
-    const auto image = editortest::snapshot (bar);
+    const auto image = pixels::snapshot (bar);
     EXPECT_TRUE (pixelIs (image, 13, 15, activeDot, 0));
     EXPECT_TRUE (pixelIs (image, 14, 16, activeDot, 0));
     EXPECT_EQ (image.getPixelAt (10, 16).getAlpha(), 0);
@@ -205,7 +210,7 @@ TEST_F (InfoBarTest, TheDotAndTheTextAreaOfThePanelsBar)
     EXPECT_EQ (image.getPixelAt (14, 12).getAlpha(), 0);
     EXPECT_EQ (image.getPixelAt (14, 19).getAlpha(), 0);
 
-    const auto ink = inkBounds (image, { 11, 13, 6, 6 });
+    const auto ink = inkOutsideDot (image, { 11, 13, 6, 6 }).bounds;
     const juce::Rectangle<int> textArea (32, 4, 650, 24);
     EXPECT_TRUE (textArea.contains (ink)) << ink.toString();
     EXPECT_LE (ink.getX(), 34) << "the text starts at the left of its area";
@@ -220,17 +225,17 @@ TEST_F (InfoBarTest, ActiveAndInactiveColours)
     bar.pinnedText = "IIII";
     bar.updateDisplayText();
 
-    auto image = editortest::snapshot (bar);
+    auto image = pixels::snapshot (bar);
     EXPECT_TRUE (pixelIs (image, 14, 16, activeDot, 0));
-    EXPECT_GT (editortest::countNear (image, { 32, 4, 650, 24 }, textColour, 0), 10);
+    EXPECT_GT (pixels::countNear (image, { 32, 4, 650, 24 }, textColour, 0), 10);
 
     bar.active = false;
     bar.updateDisplayText();
     EXPECT_EQ (bar.displayText, "Inactive text");
-    image = editortest::snapshot (bar);
+    image = pixels::snapshot (bar);
     EXPECT_TRUE (pixelIs (image, 14, 16, juce::Colour (0x8c8a8888), 3));
-    EXPECT_GT (editortest::countNear (image, { 32, 4, 650, 24 }, juce::Colour (0xa68a8888), 3), 10);
-    EXPECT_EQ (editortest::countNear (image, { 32, 4, 650, 24 }, textColour, 1), 0);
+    EXPECT_GT (pixels::countNear (image, { 32, 4, 650, 24 }, juce::Colour (0xa68a8888), 3), 10);
+    EXPECT_EQ (pixels::countNear (image, { 32, 4, 650, 24 }, textColour, 1), 0);
 }
 
 TEST_F (InfoBarTest, ABarNarrowerThanItsMarginsDrawsOnlyTheDot)
@@ -242,8 +247,8 @@ TEST_F (InfoBarTest, ABarNarrowerThanItsMarginsDrawsOnlyTheDot)
         narrow.setSize (width, 32);
         narrow.setKey ("size");
 
-        const auto image = editortest::snapshot (narrow);
-        EXPECT_EQ (inkOutsideDot (image, { 11, 13, 6, 6 }), 0);
+        const auto image = pixels::snapshot (narrow);
+        EXPECT_EQ (inkOutsideDot (image, { 11, 13, 6, 6 }).count, 0);
         EXPECT_TRUE (pixelIs (image, 14, 16, activeDot, 0));
     }
 
@@ -251,14 +256,14 @@ TEST_F (InfoBarTest, ABarNarrowerThanItsMarginsDrawsOnlyTheDot)
     InfoBar wider (texts.config());
     wider.setSize (60, 32);
     wider.setKey ("size");
-    EXPECT_GT (inkOutsideDot (editortest::snapshot (wider), { 11, 13, 6, 6 }), 0);
+    EXPECT_GT (inkOutsideDot (pixels::snapshot (wider), { 11, 13, 6, 6 }).count, 0);
 }
 
 TEST_F (InfoBarTest, ThePanelsConfigurationGivesItsHelpTexts)
 {
     InfoBar helpBar (GloamspirePanel::makeInfoBarConfig());
     helpBar.setSize (696, 32);
-    editortest::snapshot (helpBar);
+    pixels::snapshot (helpBar);
     EXPECT_EQ (helpBar.displayText, GloamspirePanel::defaultHelpText());
 
     for (const char* key : { "scene", "clear", "proClear", "out" })
@@ -292,7 +297,7 @@ TEST (InfoBarLanguage, AFreshPanelBarPaintsTheDefaultTextOfTheInterfaceLanguage)
     bar.setSize (696, 32);
     bar.font = ParvolundTheme::sansFont (13.5f);
 
-    const auto image = editortest::snapshot (bar);
+    const auto image = pixels::snapshot (bar);
 
     const auto expected = juce::String (juce::CharPointer_UTF8 (editortest::expectEnglishInterface()
                                                                     ? "Pick a place, then hover over a knob to see what it changes."
@@ -305,17 +310,9 @@ TEST (InfoBarLanguage, AFreshPanelBarPaintsTheDefaultTextOfTheInterfaceLanguage)
         g.drawFittedText (expected, { 32, 4, 650, 24 }, juce::Justification::centredLeft, 4);
     }
 
-    int differing = 0;
-    int inked = 0;
-
-    for (int y = 0; y < 32; ++y)
-        for (int x = 20; x < 696; ++x)
-        {
-            differing += image.getPixelAt (x, y) != reference.getPixelAt (x, y) ? 1 : 0;
-            inked += reference.getPixelAt (x, y).getAlpha() != 0 ? 1 : 0;
-        }
-
-    EXPECT_GT (inked, 100);
-    EXPECT_EQ (differing, 0);
+    // Right of the dot: the reference's ink, and the bar's pixels against it.
+    const juce::Rectangle<int> text (20, 0, 676, 32);
+    EXPECT_GT (inkIn (reference, text).count, 100);
+    EXPECT_EQ (pixels::countDiffering (image, reference, text), 0);
 }
 } // namespace

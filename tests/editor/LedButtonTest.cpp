@@ -1,6 +1,6 @@
 #include "editor/GloamspirePanel.h"
 
-#include "tests/editor/EditorTestSupport.h"
+#include "tests/support/Pixels.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 
 namespace
 {
-using editortest::pixelIs;
+using pixels::pixelIs;
 
 const juce::Colour lime { 0xffc5f636 };
 const juce::Colour darkDot { 0xff1b2026 };
@@ -65,7 +65,7 @@ TEST_F (LedButtonTest, BodyLedAndTextFollowToggleStatePressHoverAndEnablement)
         GloamspirePanel::LedButton button ("talkButton", "TALK", {});
         prepare (button, row.on, row.enabled, row.state);
 
-        const auto image = editortest::snapshot (button);
+        const auto image = pixels::snapshot (button);
 
         // Column 90 lies right of the label and left of the rounded corners.
         EXPECT_TRUE (pixelIs (image, 90, 1, juce::Colour (row.top), 1));
@@ -81,13 +81,13 @@ TEST_F (LedButtonTest, BodyLedAndTextFollowToggleStatePressHoverAndEnablement)
         EXPECT_TRUE (pixelIs (image, 12, 3, image.getPixelAt (90, 3), 0)) << "nothing above the glow";
 
         // Four times the size, so that whole pixels show the text colour.
-        const auto large = editortest::snapshot (button, 4.0f);
+        const auto large = pixels::snapshot (button, 4.0f);
         const juce::Rectangle<int> labelBox (98, 2, 316, 108);
 
         for (const auto candidate : { litText, unlitText, dim })
         {
             SCOPED_TRACE (candidate.toString());
-            EXPECT_EQ (editortest::countNear (large, labelBox, candidate) > 300, candidate == row.text);
+            EXPECT_EQ (pixels::countNear (large, labelBox, candidate) > 300, candidate == row.text);
         }
     }
 }
@@ -96,7 +96,7 @@ TEST_F (LedButtonTest, TheLabelStartsRightOfTheLed)
 {
     GloamspirePanel::LedButton button ("talkButton", "TALK", {});
     prepare (button, false, true, juce::Button::buttonNormal);
-    const auto image = editortest::snapshot (button);
+    const auto image = pixels::snapshot (button);
 
     int firstInk = -1;
 
@@ -117,7 +117,7 @@ TEST_F (LedButtonTest, ASubLabelFollowsTheLabelAfterOneSpace)
     GloamspirePanel::LedButton button ("talkButton", "TALK", "voice");
     prepare (button, true, true, juce::Button::buttonNormal);
     button.setSize (200, 28);
-    const auto image = editortest::snapshot (button);
+    const auto image = pixels::snapshot (button);
 
     const auto font = ParvolundTheme::monoBoldFont (12.0f);
     const auto labelEnd = 24.5f + font.getStringWidthFloat ("TALK");
@@ -142,7 +142,7 @@ TEST_F (LedButtonTest, ASubLabelFollowsTheLabelAfterOneSpace)
         subLabelInk = subLabelInk || columnHasInk (x);
 
     EXPECT_TRUE (subLabelInk);
-    EXPECT_GT (editortest::countNear (editortest::snapshot (button, 4.0f), { static_cast<int> (subLabelStart * 4.0f), 2, 200, 108 }, litText), 100);
+    EXPECT_GT (pixels::countNear (pixels::snapshot (button, 4.0f), { static_cast<int> (subLabelStart * 4.0f), 2, 200, 108 }, litText), 100);
 }
 
 TEST_F (LedButtonTest, ATinyButtonStillPaintsItsLedOnItsCentre)

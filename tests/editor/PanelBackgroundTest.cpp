@@ -2,6 +2,7 @@
 #include "editor/SceneInfo.h"
 #include "tests/editor/EditorTestSupport.h"
 #include "tests/editor/PanelTestSupport.h"
+#include "tests/support/Pixels.h"
 
 #include <gtest/gtest.h>
 
@@ -24,18 +25,13 @@ const juce::Colour subtitleGrey { 0xff8a8890 };
 const juce::Colour shadow { 0x99000000 };
 
 /** The panel's background drawn straight into a recording context at the design size. */
-struct DrawnBackground
+struct DrawnBackground : public RecordingCanvas
 {
     explicit DrawnBackground (GloamspirePanel& panel)
-        : image (juce::Image::ARGB, 720, 440, true),
-          context (image)
+        : RecordingCanvas (720, 440)
     {
-        juce::Graphics g (context);
         panel.drawBackground (g);
     }
-
-    juce::Image image;
-    RecordingGraphics context;
 };
 
 class PanelBackgroundTest : public paneltest::PanelFixture
@@ -79,7 +75,7 @@ TEST_F (PanelBackgroundTest, TextureLinesLieOnEverySecondRowWithARepeatingAlpha)
     {
         const auto plain = backdrop.getPixelAt (360, y);
         const auto expected = y % 2 == 1 ? plain : plain.overlaidWith (juce::Colours::white.withAlpha (static_cast<juce::uint8> (pattern[(y % 14) / 2])));
-        EXPECT_TRUE (editortest::pixelIs (drawn.image, 360, y, expected, 1)) << y;
+        EXPECT_TRUE (pixels::pixelIs (drawn.image, 360, y, expected, 1)) << y;
     }
 }
 
@@ -150,19 +146,19 @@ TEST_F (PanelBackgroundTest, PaintShowsTheCachedBackgroundInPlace)
 
     // The panel's own paint goes through its cache; away from children it must match the direct
     // drawing, to within the resampling's rounding.
-    const auto painted = editortest::snapshot (panel);
+    const auto painted = pixels::snapshot (panel);
 
     for (const auto& point : { juce::Point<int> (8, 100), juce::Point<int> (100, 429), juce::Point<int> (400, 250), juce::Point<int> (190, 200), juce::Point<int> (24, 384), juce::Point<int> (700, 2) })
-        EXPECT_TRUE (editortest::pixelIs (painted, point.x, point.y, direct.image.getPixelAt (point.x, point.y), 2)) << point.toString();
+        EXPECT_TRUE (pixels::pixelIs (painted, point.x, point.y, direct.image.getPixelAt (point.x, point.y), 2)) << point.toString();
 
     // At three times the size, each design row still covers exactly three rows of pixels: the
     // cache holds that many.
-    const auto dense = editortest::snapshot (panel, 3.0f);
+    const auto dense = pixels::snapshot (panel, 3.0f);
     const auto row = [&] (int y)
     { return dense.getPixelAt (360 * 3, y); };
 
-    EXPECT_TRUE (editortest::near (row (0), row (2), 1));
-    EXPECT_TRUE (editortest::near (row (3), row (5), 1));
+    EXPECT_TRUE (pixels::near (row (0), row (2), 1));
+    EXPECT_TRUE (pixels::near (row (3), row (5), 1));
     EXPECT_GE (row (2).getRed(), row (3).getRed() + 2);
 }
 
@@ -302,15 +298,11 @@ TEST_F (PanelLanguage, SceneButtonsShowTheirSubtitle)
         auto* button = child<GloamspirePanel::SceneButton> (row.id);
         ASSERT_NE (button, nullptr);
 
-        juce::Image image (juce::Image::ARGB, button->getWidth(), button->getHeight(), true);
-        RecordingGraphics context (image);
-        {
-            juce::Graphics g (context);
-            button->paintEntireComponent (g, false);
-        }
+        RecordingCanvas canvas (button->getWidth(), button->getHeight());
+        button->paintEntireComponent (canvas.g, false);
 
         std::vector<int> subtitle;
-        for (const auto& glyph : context.glyphs)
+        for (const auto& glyph : canvas.context.glyphs)
             if (glyph.font.getTypefaceName() == sansName)
                 subtitle.push_back (glyph.glyphNumber);
 
@@ -340,21 +332,17 @@ TEST_F (PanelLanguage, SceneDescriptionsFollowTheSelectedScene)
         hostSetsScene (row.choice);
         panel.timerCallback();
 
-        juce::Image image (juce::Image::ARGB, 720, 440, true);
-        RecordingGraphics context (image);
-        {
-            juce::Graphics g (context);
-            panel.drawSceneDescription (g);
-        }
+        RecordingCanvas canvas (720, 440);
+        panel.drawSceneDescription (canvas.g);
 
         // Two lines, left-aligned at x 22 in (22, 312, 160, 24) and (22, 332, 160, 24).
-        const auto first = glyphsIn (context, { 22, 312, 160, 24 }, lightText);
-        const auto second = glyphsIn (context, { 22, 332, 160, 24 }, lightText);
+        const auto first = glyphsIn (canvas.context, { 22, 312, 160, 24 }, lightText);
+        const auto second = glyphsIn (canvas.context, { 22, 332, 160, 24 }, lightText);
         EXPECT_EQ (numbersOf (first), glyphsOf (either (row.japanese[0], row.english[0]), font));
         EXPECT_EQ (numbersOf (second), glyphsOf (either (row.japanese[1], row.english[1]), font));
         ASSERT_FALSE (first.empty());
         EXPECT_FLOAT_EQ (first.front().transform.getTranslationX(), 22.0f);
-        EXPECT_EQ (context.glyphs.size(), first.size() + second.size());
+        EXPECT_EQ (canvas.context.glyphs.size(), first.size() + second.size());
     }
 }
 } // namespace

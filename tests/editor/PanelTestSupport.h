@@ -9,8 +9,8 @@
 #include <vector>
 
 /** Helpers of the panel's tests: a processor with a panel on it, its children found as a host's
-    accessibility tools find them (by component ID), the repaints the panel receives, and the
-    glyphs of a text as the panel's fonts set them. */
+    accessibility tools find them (by component ID), and the glyphs of a text as the panel's fonts
+    set them. */
 namespace paneltest
 {
 /** A fresh processor with the panel on it, as the editor builds it. */
@@ -42,42 +42,6 @@ protected:
 
     GloamspireProcessor processor;
     GloamspirePanel panel { processor };
-};
-
-/** Records the areas of the panel that get repainted, in panel coordinates, through the
-    framework's cached-image hook that every repaint of the panel or of a child reaches. */
-class RepaintRecorder
-{
-public:
-    explicit RepaintRecorder (juce::Component& componentToWatch)
-        : component (componentToWatch)
-    {
-        component.setVisible (true);
-        component.setCachedComponentImage (new Hook (component, areas));
-        areas.clear();
-    }
-
-    ~RepaintRecorder() { component.setCachedComponentImage (nullptr); }
-
-    std::vector<juce::Rectangle<int>> areas;
-
-private:
-    struct Hook : public juce::CachedComponentImage
-    {
-        Hook (juce::Component& owner, std::vector<juce::Rectangle<int>>& log) : component (owner), areas (log) {}
-
-        void paint (juce::Graphics&) override {}
-        bool invalidateAll() override { return areas.push_back (component.getLocalBounds()), true; }
-        bool invalidate (const juce::Rectangle<int>& area) override { return areas.push_back (area), true; }
-        void releaseResources() override {}
-
-        juce::Component& component;
-        std::vector<juce::Rectangle<int>>& areas;
-    };
-
-    juce::Component& component;
-
-    JUCE_DECLARE_NON_COPYABLE (RepaintRecorder)
 };
 
 /** The glyph numbers of a text in a font, blanks left out (blanks are never drawn). */

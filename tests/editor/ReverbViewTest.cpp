@@ -2,6 +2,8 @@
 #include "editor/HelpTexts.h"
 
 #include "tests/editor/EditorTestSupport.h"
+#include "tests/support/Pixels.h"
+#include "tests/support/RepaintRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +13,7 @@
 
 namespace
 {
-using editortest::pixelIs;
+using pixels::pixelIs;
 
 const juce::Colour background { 0xff06090c };
 const juce::Colour baseline { 0xff1c232b };
@@ -42,13 +44,13 @@ protected:
     juce::Image show (const History& input, const History& wet)
     {
         view.setHistories (input.data(), wet.data());
-        return editortest::snapshot (view);
+        return pixels::snapshot (view);
     }
 
     // How many pixels of the plot (above the baseline) differ from the bare background.
     static int drawnInPlot (const juce::Image& image, juce::Rectangle<int> area = { 2, 2, 412, 96 })
     {
-        return editortest::countDifferent (image, area, background);
+        return pixels::countDifferent (image, area, background);
     }
 
     ParvolundTheme::TypefaceLoader typefaces;
@@ -188,7 +190,7 @@ TEST_F (ReverbViewTest, TheIndicatorKeepsItsPlaceOnTheParent)
 
     // Moved 8 px left and 4 px up in the parent, the indicator moves 8 right and 4 down in the view.
     view.setTopLeftPosition (200, 120);
-    image = editortest::snapshot (view);
+    image = pixels::snapshot (view);
     EXPECT_TRUE (pixelIs (image, 238, 110, indicatorDot, 0));
     EXPECT_TRUE (pixelIs (image, 230, 106, background, 0));
 }
@@ -199,7 +201,7 @@ TEST_F (ReverbViewTest, HistoriesAreCopiedAndEachRepaints)
     auto wet = filled (-120.0f);
 
     {
-        editortest::RepaintCounter repaints (view);
+        RepaintRecorder repaints (view);
         view.setHistories (input.data(), wet.data());
         view.setHistories (input.data(), wet.data());
         EXPECT_EQ (repaints.count(), 2);
@@ -207,14 +209,14 @@ TEST_F (ReverbViewTest, HistoriesAreCopiedAndEachRepaints)
 
     // Changing the caller's arrays afterwards changes nothing on screen.
     input.fill (-120.0f);
-    EXPECT_TRUE (pixelIs (editortest::snapshot (view), 200, 50, inputFill, 1));
+    EXPECT_TRUE (pixelIs (pixels::snapshot (view), 200, 50, inputFill, 1));
 }
 
 TEST_F (ReverbViewTest, AFreshViewHoldsSilenceAtZeroDecibels)
 {
     // Never shown on the panel, whose first tick comes before the first paint: the zero-filled
     // histories are full-scale.
-    const auto image = editortest::snapshot (view);
+    const auto image = pixels::snapshot (view);
     EXPECT_TRUE (pixelIs (image, 200, 50, inputFill, 1));
     EXPECT_TRUE (pixelIs (image, 200, 10, cyan, 8));
 }
@@ -229,7 +231,7 @@ TEST (ReverbViewLanguage, TheIndicatorCaptionIsInTheInterfaceLanguage)
     parent.addAndMakeVisible (view);
     view.setBounds (208, 124, 416, 120);
 
-    const auto image = editortest::snapshot (view);
+    const auto image = pixels::snapshot (view);
 
     // The caption box is (240, 98, 80, 16); drawn again on the bare background and the baseline,
     // the expected caption must give exactly the same pixels.
@@ -248,14 +250,8 @@ TEST (ReverbViewLanguage, TheIndicatorCaptionIsInTheInterfaceLanguage)
                     false);
     }
 
-    EXPECT_GT (editortest::countDifferent (reference, box, background), 30);
+    EXPECT_GT (pixels::countDifferent (reference, box, background), 30);
 
-    int differing = 0;
-
-    for (int y = box.getY(); y < box.getBottom(); ++y)
-        for (int x = box.getX(); x < box.getRight(); ++x)
-            differing += image.getPixelAt (x, y) != reference.getPixelAt (x, y) ? 1 : 0;
-
-    EXPECT_EQ (differing, 0);
+    EXPECT_EQ (pixels::countDiffering (image, reference, box), 0);
 }
 } // namespace

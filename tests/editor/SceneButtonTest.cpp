@@ -1,12 +1,13 @@
 #include "editor/GloamspirePanel.h"
 
-#include "tests/editor/EditorTestSupport.h"
+#include "tests/support/Pixels.h"
+#include "tests/support/RepaintRecorder.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-using editortest::pixelIs;
+using pixels::pixelIs;
 
 const juce::Colour plainOutline { 0xff05070a };
 const juce::Colour violet { 0xffa78bfa };
@@ -27,6 +28,17 @@ enum class Press
 juce::Button::ButtonState stateOf (Press press)
 {
     return press == Press::down ? juce::Button::buttonDown : (press == Press::hover ? juce::Button::buttonOver : juce::Button::buttonNormal);
+}
+
+// A case as a failure message names it.
+juce::String describe (bool selected, bool enabled)
+{
+    return juce::String (selected ? "selected" : "not selected") + (enabled ? ", enabled" : ", disabled");
+}
+
+juce::String describe (bool selected, bool enabled, Press press)
+{
+    return describe (selected, enabled) + ", press " + juce::String (static_cast<int> (press));
 }
 
 class SceneButtonTest : public ::testing::Test
@@ -72,12 +84,11 @@ TEST_F (SceneButtonTest, TheBodyFollowsSelectionPressHoverAndEnablement)
 
     for (const auto& row : rows)
     {
-        SCOPED_TRACE (juce::String (row.selected ? "selected" : "not selected") + (row.enabled ? ", enabled" : ", disabled") + ", press "
-                      + juce::String (static_cast<int> (row.press)));
+        SCOPED_TRACE (describe (row.selected, row.enabled, row.press));
         GloamspirePanel::SceneButton button ("sceneHALL", "HALL", "Concert");
         prepare (button, row.selected, row.enabled, row.press);
 
-        const auto image = editortest::snapshot (button);
+        const auto image = pixels::snapshot (button);
 
         // Row 1 is the first row inside the outline, row 50 the last.
         EXPECT_TRUE (pixelIs (image, 38, 1, juce::Colour (row.top), 1));
@@ -87,7 +98,7 @@ TEST_F (SceneButtonTest, TheBodyFollowsSelectionPressHoverAndEnablement)
 
         // The cyan outline has alpha 230, so the body it half covers shows through a little.
         if (row.cyanOutline)
-            EXPECT_TRUE (editortest::near (outline, juce::Colour (0xf236d6e7), 12)) << outline.toString();
+            EXPECT_TRUE (pixels::near (outline, juce::Colour (0xf236d6e7), 12)) << outline.toString();
         else
             EXPECT_TRUE (pixelIs (image, 0, 26, plainOutline, 0));
     }
@@ -102,7 +113,7 @@ TEST_F (SceneButtonTest, ADisabledParentDisablesTheLook)
     parent.setEnabled (false);
     button.setState (juce::Button::buttonDown);
 
-    const auto image = editortest::snapshot (button);
+    const auto image = pixels::snapshot (button);
     EXPECT_TRUE (pixelIs (image, 38, 1, juce::Colour (0xff2a313a), 1));
     EXPECT_TRUE (pixelIs (image, 0, 26, plainOutline, 0));
 }
@@ -126,21 +137,21 @@ TEST_F (SceneButtonTest, TextColoursFollowTheLook)
 
     for (const auto& row : rows)
     {
-        SCOPED_TRACE (juce::String (row.selected ? "selected" : "not selected") + (row.enabled ? ", enabled" : ", disabled"));
+        SCOPED_TRACE (describe (row.selected, row.enabled));
         GloamspirePanel::SceneButton button ("sceneCATHEDRAL", "CATHEDRAL", juce::CharPointer_UTF8 ("大聖堂"));
         prepare (button, row.selected, row.enabled, Press::none);
 
         // Four times the size, so most of a stroke covers whole pixels in the text colour; the
         // title box (0.5, 14.5, 75, 16) and the subtitle box (0.5, 31.5, 75, 18) scaled by 4.
-        const auto image = editortest::snapshot (button, 4.0f);
+        const auto image = pixels::snapshot (button, 4.0f);
         const juce::Rectangle<int> titleBox (2, 58, 300, 64);
         const juce::Rectangle<int> subtitleBox (2, 126, 300, 72);
 
         for (const auto& candidate : candidates)
         {
             SCOPED_TRACE (candidate.toString());
-            EXPECT_EQ (editortest::countNear (image, titleBox, candidate) > 500, candidate == row.title);
-            EXPECT_EQ (editortest::countNear (image, subtitleBox, candidate) > 500, candidate == row.subtitle);
+            EXPECT_EQ (pixels::countNear (image, titleBox, candidate) > 500, candidate == row.title);
+            EXPECT_EQ (pixels::countNear (image, subtitleBox, candidate) > 500, candidate == row.subtitle);
         }
     }
 }
@@ -164,20 +175,19 @@ TEST_F (SceneButtonTest, TheBadgeIsDrawnInEveryStateOnlyWithBounds)
 
     for (const auto& state : states)
     {
-        SCOPED_TRACE (juce::String (state.selected ? "selected" : "not selected") + (state.enabled ? ", enabled" : ", disabled") + ", press "
-                      + juce::String (static_cast<int> (state.press)));
+        SCOPED_TRACE (describe (state.selected, state.enabled, state.press));
 
         // The panel's badge at (44, 1, 30, 14): the outline of (44.5, 1.5, 29, 13) covers
         // column 44 and row 14 whole, the fill lies inside, and "PRO" is centred in it.
         GloamspirePanel::SceneButton withBadge ("sceneDREAM", "DREAM", "Endless");
         prepare (withBadge, state.selected, state.enabled, state.press);
         withBadge.badgeBounds = { 44, 1, 30, 14 };
-        const auto image = editortest::snapshot (withBadge);
+        const auto image = pixels::snapshot (withBadge);
 
         EXPECT_TRUE (pixelIs (image, 44, 8, violet, 0));
         EXPECT_TRUE (pixelIs (image, 73, 8, violet, 0));
         EXPECT_TRUE (pixelIs (image, 58, 14, violet, 0));
-        EXPECT_GT (editortest::countNear (editortest::snapshot (withBadge, 4.0f), { 176, 4, 120, 56 }, juce::Colour (0xffc4b5fd), 2), 100);
+        EXPECT_GT (pixels::countNear (pixels::snapshot (withBadge, 4.0f), { 176, 4, 120, 56 }, juce::Colour (0xffc4b5fd), 2), 100);
 
         for (const auto empty : { juce::Rectangle<int>(), juce::Rectangle<int> (44, 1, 0, 14), juce::Rectangle<int> (44, 1, 30, 0), juce::Rectangle<int> (44, 1, -30, 14) })
         {
@@ -185,10 +195,10 @@ TEST_F (SceneButtonTest, TheBadgeIsDrawnInEveryStateOnlyWithBounds)
             GloamspirePanel::SceneButton noBadge ("sceneDREAM", "DREAM", "Endless");
             prepare (noBadge, state.selected, state.enabled, state.press);
             noBadge.badgeBounds = empty;
-            const auto plain = editortest::snapshot (noBadge);
+            const auto plain = pixels::snapshot (noBadge);
 
             EXPECT_FALSE (pixelIs (plain, 44, 8, violet, 40));
-            EXPECT_EQ (editortest::countNear (editortest::snapshot (noBadge, 4.0f), { 176, 4, 120, 56 }, juce::Colour (0xffc4b5fd), 2), 0);
+            EXPECT_EQ (pixels::countNear (pixels::snapshot (noBadge, 4.0f), { 176, 4, 120, 56 }, juce::Colour (0xffc4b5fd), 2), 0);
         }
     }
 }
@@ -197,7 +207,7 @@ TEST_F (SceneButtonTest, SelectingRepaintsOnlyOnAChange)
 {
     GloamspirePanel::SceneButton button ("sceneHALL", "HALL", "Concert");
     button.setSize (76, 52);
-    editortest::RepaintCounter repaints (button);
+    RepaintRecorder repaints (button);
 
     button.setSelected (false);
     EXPECT_EQ (repaints.count(), 0);
@@ -232,6 +242,6 @@ TEST_F (SceneButtonTest, ATinyButtonStillPaints)
 
     GloamspirePanel::SceneButton onePixel ("sceneHALL", "HALL", "Concert");
     onePixel.setSize (1, 1);
-    EXPECT_EQ (editortest::snapshot (onePixel).getWidth(), 1);
+    EXPECT_EQ (pixels::snapshot (onePixel).getWidth(), 1);
 }
 } // namespace

@@ -1,5 +1,6 @@
 #include "tests/host/HostedPlugin.h"
 #include "tests/host/VoiceSignal.h"
+#include "tests/support/AudioBuffers.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@ namespace
 constexpr float ceiling = 0.8913f;
 
 using Set = juce::AudioChannelSet;
+using testaudio::sameSamples;
 
 struct RenderSetup
 {
@@ -73,13 +75,10 @@ void render (juce::AudioPluginInstance& plugin, juce::AudioBuffer<float>& audio,
 {
     juce::MidiBuffer midi;
 
-    for (int start = 0; start < audio.getNumSamples(); start += blockSize)
-    {
-        const auto n = std::min (blockSize, audio.getNumSamples() - start);
-        juce::AudioBuffer<float> block (audio.getArrayOfWritePointers(), audio.getNumChannels(), start, n);
+    testaudio::forEachBlock (audio, blockSize, [&] (juce::AudioBuffer<float>& block, int)
+                             {
         plugin.processBlock (block, midi);
-        midi.clear();
-    }
+        midi.clear(); });
 }
 
 /** The voice phrase through a new instance set up as given, after the parameter changes that
@@ -103,19 +102,6 @@ juce::AudioBuffer<float> renderPhrase (const RenderSetup& setup, Configure&& con
     render (*plugin, audio, setup.blockSize);
     plugin->releaseResources();
     return audio;
-}
-
-bool sameSamples (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
-{
-    if (a.getNumChannels() != b.getNumChannels() || a.getNumSamples() != b.getNumSamples())
-        return false;
-
-    for (int channel = 0; channel < a.getNumChannels(); ++channel)
-        for (int i = 0; i < a.getNumSamples(); ++i)
-            if (a.getSample (channel, i) != b.getSample (channel, i))
-                return false;
-
-    return true;
 }
 
 double rmsOf (const juce::AudioBuffer<float>& audio, int start, int numSamples)

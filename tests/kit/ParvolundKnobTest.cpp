@@ -2,6 +2,7 @@
 #include "kit/ParvolundTheme.h"
 #include "tests/kit/RecordingGraphics.h"
 #include "tests/support/MessagePump.h"
+#include "tests/support/MouseEvents.h"
 
 #include <gtest/gtest.h>
 
@@ -23,21 +24,6 @@ public:
     void valueChanged() override { ++notifiedChanges; }
 
     int notifiedChanges = 0;
-};
-
-// Paints a knob into an image through the recording context.
-struct Painted
-{
-    explicit Painted (ParvolundKnob& knob)
-        : image (juce::Image::ARGB, juce::jmax (knob.getWidth(), 1), juce::jmax (knob.getHeight(), 1), true),
-          context (image)
-    {
-        juce::Graphics g (context);
-        knob.paint (g);
-    }
-
-    juce::Image image;
-    RecordingGraphics context;
 };
 
 // The value texts use the mono face when it is loaded, as in the editor.
@@ -162,9 +148,9 @@ TEST_F (ParvolundKnobTest, AccentColours)
         ParvolundKnob knob (row.kind);
         EXPECT_EQ (knob.getAccentColour().getARGB(), row.colour);
 
-        // Painted too: the value arc and its end dot take the accent.
+        // RecordedPaint too: the value arc and its end dot take the accent.
         knob.setBounds (0, 0, 80, 80);
-        const Painted painted (knob);
+        const RecordedPaint painted (knob);
         EXPECT_EQ (painted.context.shapesIn (juce::Colour (row.colour)).size(), 2u);
     }
 
@@ -182,7 +168,7 @@ TEST_F (ParvolundKnobTest, KnobsUpTo15PixelsDrawNothing)
         SCOPED_TRACE (size);
         ParvolundKnob knob (0);
         knob.setBounds (0, 0, size, size + 10);
-        const Painted painted (knob);
+        const RecordedPaint painted (knob);
         EXPECT_EQ (painted.context.shapes.empty(), ! draws);
         EXPECT_EQ (painted.context.fontsSet.empty(), ! draws);
         EXPECT_EQ (painted.image.getPixelAt (size / 2, (size + 10) / 2).getAlpha() > 0, draws);
@@ -196,7 +182,7 @@ TEST_F (ParvolundKnobTest, GeometryOfAn80PixelKnob)
     knob.setRange (0.0, 100.0, 0.0);
     knob.setValue (0.0, juce::dontSendNotification);
 
-    const Painted painted (knob);
+    const RecordedPaint painted (knob);
     const auto& context = painted.context;
 
     // Body: r = 37 about the centre.
@@ -237,7 +223,7 @@ TEST_F (ParvolundKnobTest, TheValueTextIsFittedIntoA64By35BoxOnAn80PixelKnob)
     knob.valueTextFunction = [] (double)
     { return juce::String ("-1234567890123 dB"); };
 
-    const Painted painted (knob);
+    const RecordedPaint painted (knob);
     const auto& glyphs = painted.context.glyphs;
     ASSERT_EQ (glyphs.size(), 16u); // one line, squeezed rather than cut; the space draws nothing
 
@@ -265,7 +251,7 @@ TEST_F (ParvolundKnobTest, TheValueTextIsFittedIntoA64By35BoxOnAn80PixelKnob)
     // A knob of 40 px has r = 17: text height r * 0.62 = 10.54 under the default 13.
     ParvolundKnob small (0);
     small.setBounds (0, 0, 40, 40);
-    const Painted smallPainted (small);
+    const RecordedPaint smallPainted (small);
     ASSERT_FALSE (smallPainted.context.glyphs.empty());
     EXPECT_NEAR (smallPainted.context.glyphs.front().font.getHeight(), 17.0f * 0.62f, 1.0e-4f);
 }
@@ -296,7 +282,7 @@ TEST_F (ParvolundKnobTest, ArcOriginOnBipolarAndUnipolarRanges)
         knob.setValue (row.value, juce::dontSendNotification);
         knob.arcOrigin = row.origin;
 
-        const Painted painted (knob);
+        const RecordedPaint painted (knob);
         const auto accent = painted.context.shapesIn (ParvolundTheme::brandCyan);
         ASSERT_EQ (accent.size(), 2u);
         const auto arc = accent[0].bounds;
@@ -319,7 +305,7 @@ TEST_F (ParvolundKnobTest, ArcOriginOnBipolarAndUnipolarRanges)
     knob.setBounds (0, 0, 80, 80);
     knob.setRange (-12.0, 12.0, 0.0);
     knob.setValue (0.0, juce::dontSendNotification);
-    const Painted painted (knob);
+    const RecordedPaint painted (knob);
     const auto accent = painted.context.shapesIn (ParvolundTheme::brandCyan);
     ASSERT_EQ (accent.size(), 2u);
     EXPECT_NEAR (accent[0].bounds.getCentreX(), 40.0f, 0.05f);
@@ -349,7 +335,7 @@ TEST_F (ParvolundKnobTest, TheMarkerKeepsAlpha140WhateverItsColour)
         knob.markerValue = 200.0; // clamped to the maximum: half past four
         knob.markerColour = juce::Colour (row.markerColour);
 
-        const Painted painted (knob);
+        const RecordedPaint painted (knob);
         const auto marker = painted.context.shapesIn (juce::Colour (row.drawn));
         ASSERT_EQ (marker.size(), 1u);
 
@@ -363,7 +349,7 @@ TEST_F (ParvolundKnobTest, TheMarkerKeepsAlpha140WhateverItsColour)
     ParvolundKnob hidden (ParvolundKnob::AccentKind::teal);
     hidden.setBounds (0, 0, 80, 80);
     hidden.markerColour = juce::Colour (0xff00ff00);
-    const Painted painted (hidden);
+    const RecordedPaint painted (hidden);
     EXPECT_TRUE (painted.context.shapesIn (juce::Colour (0x8c00ff00)).empty());
 }
 
@@ -385,11 +371,7 @@ protected:
 
     void TearDown() override { dispatchPendingMessages(); }
 
-    juce::MouseEvent eventOn (juce::Component* component)
-    {
-        auto source = juce::Desktop::getInstance().getMainMouseSource();
-        return juce::MouseEvent (source, {}, {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, component, component, juce::Time::getCurrentTime(), {}, juce::Time::getCurrentTime(), 2, false);
-    }
+    juce::MouseEvent eventOn (juce::Component* component) { return makeMouseEvent (component, {}, {}, {}, 2, false); }
 
     void doubleClick (TestKnob& target) { target.mouseDoubleClick (eventOn (&target)); }
 

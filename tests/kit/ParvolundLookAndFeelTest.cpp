@@ -10,21 +10,6 @@ const juce::Colour idleOutline { 0xff3c4a5c };
 const juce::Colour mutedSlate { 0xff4a6070 };
 const juce::Colour blue { 0xff378add };
 
-// The drawing of one call, recorded, over a transparent image of the given size.
-struct Canvas
-{
-    Canvas (int width, int height)
-        : image (juce::Image::ARGB, juce::jmax (width, 1), juce::jmax (height, 1), true),
-          context (image),
-          g (context)
-    {
-    }
-
-    juce::Image image;
-    RecordingGraphics context;
-    juce::Graphics g;
-};
-
 // Fonts are loaded for these tests as the editor would load them.
 class ParvolundLookAndFeelTest : public ::testing::Test
 {
@@ -79,7 +64,7 @@ struct Toggle
 
     ~Toggle() { button.setLookAndFeel (nullptr); }
 
-    void draw (Canvas& canvas, bool highlighted, bool down)
+    void draw (RecordingCanvas& canvas, bool highlighted, bool down)
     {
         button.getLookAndFeel().drawToggleButton (canvas.g, button, highlighted, down);
     }
@@ -104,7 +89,7 @@ TEST_F (ParvolundLookAndFeelTest, ToggleLedAndFontFollowTheButtonHeight)
     {
         SCOPED_TRACE ("height " + juce::String (row.height));
         Toggle toggle (lookAndFeel, 160, row.height, "Talk");
-        Canvas canvas (160, row.height);
+        RecordingCanvas canvas (160, row.height);
         toggle.draw (canvas, false, false);
 
         EXPECT_FLOAT_EQ (lookAndFeel.getToggleButtonFont (toggle.button).getHeight(), row.fontHeight);
@@ -132,7 +117,7 @@ TEST_F (ParvolundLookAndFeelTest, ToggleOnButDisabledDrawsInTheDisabledTickColou
     toggle.button.setToggleState (true, juce::dontSendNotification);
     toggle.button.setEnabled (false);
 
-    Canvas canvas (120, 24);
+    RecordingCanvas canvas (120, 24);
     toggle.draw (canvas, false, false);
 
     const juce::Rectangle<float> body (0.5f, 0.5f, 119.0f, 23.0f);
@@ -160,7 +145,7 @@ TEST_F (ParvolundLookAndFeelTest, ToggleOnAndEnabledGlowsInsideItsBody)
     Toggle toggle (lookAndFeel, 120, 24, "Voice");
     toggle.button.setToggleState (true, juce::dontSendNotification);
 
-    Canvas canvas (120, 24);
+    RecordingCanvas canvas (120, 24);
     toggle.draw (canvas, false, false);
 
     ASSERT_EQ (canvas.context.clipPaths.size(), 1u);
@@ -208,7 +193,7 @@ TEST_F (ParvolundLookAndFeelTest, ToggleTextColourFollowsItsState)
     {
         SCOPED_TRACE (juce::String (row.highlighted ? "highlighted" : "") + (row.down ? " down" : ""));
         Toggle toggle (lookAndFeel, 120, 24, "Voice");
-        Canvas canvas (120, 24);
+        RecordingCanvas canvas (120, 24);
         toggle.draw (canvas, row.highlighted, row.down);
 
         ASSERT_FALSE (canvas.context.glyphs.empty());
@@ -218,7 +203,7 @@ TEST_F (ParvolundLookAndFeelTest, ToggleTextColourFollowsItsState)
     // A colour the button sets itself replaces the muted default.
     Toggle coloured (lookAndFeel, 120, 24, "Voice");
     coloured.button.setColour (juce::ToggleButton::textColourId, juce::Colour (0xff102030));
-    Canvas canvas (120, 24);
+    RecordingCanvas canvas (120, 24);
     coloured.draw (canvas, false, false);
     ASSERT_FALSE (canvas.context.glyphs.empty());
     EXPECT_EQ (canvas.context.glyphs.front().fill.colour.getARGB(), 0xff102030u);
@@ -231,13 +216,13 @@ TEST_F (ParvolundLookAndFeelTest, ToggleTextNeedsMoreThanOnePixelAndIsNeverCutWi
     {
         SCOPED_TRACE (width);
         Toggle toggle (lookAndFeel, width, 15, "Talk");
-        Canvas canvas (width, 15);
+        RecordingCanvas canvas (width, 15);
         toggle.draw (canvas, false, false);
         EXPECT_EQ (! canvas.context.fontsSet.empty(), drawsText);
     }
 
     Toggle toggle (lookAndFeel, 60, 20, "Voice first ducking");
-    Canvas canvas (60, 20);
+    RecordingCanvas canvas (60, 20);
     toggle.draw (canvas, false, false);
 
     juce::Array<int> dot;
@@ -300,7 +285,7 @@ TEST_F (ParvolundLookAndFeelTest, MenuItemHighlightOnlyForActiveItems)
     for (const auto& row : rows)
     {
         SCOPED_TRACE (juce::String (row.active ? "active" : "inactive") + (row.highlighted ? " highlighted" : ""));
-        Canvas canvas (200, 40);
+        RecordingCanvas canvas (200, 40);
         lookAndFeel.drawPopupMenuItem (canvas.g, area, false, row.active, row.highlighted, false, false, "Hall", {}, nullptr, nullptr);
 
         const auto fills = canvas.context.shapesIn (juce::Colour (0x29378add));
@@ -317,7 +302,7 @@ TEST_F (ParvolundLookAndFeelTest, MenuItemHighlightOnlyForActiveItems)
     }
 
     // Where the highlight would be, an inactive item leaves the image untouched.
-    Canvas canvas (200, 40);
+    RecordingCanvas canvas (200, 40);
     lookAndFeel.drawPopupMenuItem (canvas.g, area, false, false, true, false, false, "Hall", {}, nullptr, nullptr);
     EXPECT_EQ (canvas.image.getPixelAt (190, 20).getAlpha(), 0);
 }
@@ -327,7 +312,7 @@ TEST_F (ParvolundLookAndFeelTest, MenuItemTickArrowSeparatorAndEllipsis)
     const juce::Rectangle<int> area (0, 0, 200, 24);
 
     {
-        Canvas canvas (200, 24);
+        RecordingCanvas canvas (200, 24);
         lookAndFeel.drawPopupMenuItem (canvas.g, area, false, true, false, true, true, "Hall", {}, nullptr, nullptr);
 
         const auto content = canvas.context.shapesIn (juce::Colour (0xffeef4fb));
@@ -339,7 +324,7 @@ TEST_F (ParvolundLookAndFeelTest, MenuItemTickArrowSeparatorAndEllipsis)
     }
 
     {
-        Canvas canvas (200, 24);
+        RecordingCanvas canvas (200, 24);
         lookAndFeel.drawPopupMenuItem (canvas.g, { 0, 0, 200, 9 }, true, true, false, false, false, {}, {}, nullptr, nullptr);
         ASSERT_EQ (canvas.context.shapes.size(), 1u);
         EXPECT_EQ (canvas.context.shapes[0].fill.colour, juce::Colour (0xff2a2e33));
@@ -349,7 +334,7 @@ TEST_F (ParvolundLookAndFeelTest, MenuItemTickArrowSeparatorAndEllipsis)
 
     {
         const juce::String text ("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
-        Canvas canvas (100, 24);
+        RecordingCanvas canvas (100, 24);
         lookAndFeel.drawPopupMenuItem (canvas.g, { 0, 0, 100, 24 }, false, true, false, false, false, text, {}, nullptr, nullptr);
 
         juce::Array<int> dot;
@@ -365,7 +350,7 @@ TEST_F (ParvolundLookAndFeelTest, MenuItemTickArrowSeparatorAndEllipsis)
 
 TEST_F (ParvolundLookAndFeelTest, MenuBackgroundAndComboBoxText)
 {
-    Canvas canvas (120, 80);
+    RecordingCanvas canvas (120, 80);
     lookAndFeel.drawPopupMenuBackground (canvas.g, 120, 80);
     EXPECT_EQ (canvas.image.getPixelAt (60, 40).getARGB(), 0xff0d1218u);
     EXPECT_EQ (canvas.context.shapesIn (juce::Colour (0x4c378add)).size(), 4u);
@@ -390,7 +375,7 @@ TEST_F (ParvolundLookAndFeelTest, ComboBoxOutlineAndChevronFollowItsState)
     for (const bool down : { false, true })
     {
         SCOPED_TRACE (down ? "down" : "idle");
-        Canvas canvas (100, 24);
+        RecordingCanvas canvas (100, 24);
         lookAndFeel.drawComboBox (canvas.g, 100, 24, down, 0, 0, 0, 0, box);
 
         const auto body = canvas.context.shapesIn (juce::Colour (0xff14181e));
@@ -421,7 +406,7 @@ TEST_F (ParvolundLookAndFeelTest, ZeroSizedControlsDrawNothing)
     for (const auto& [width, height] : { std::pair<int, int> { 0, 20 }, { 20, 0 }, { 0, 0 } })
     {
         SCOPED_TRACE (juce::String (width) + " x " + juce::String (height));
-        Canvas canvas (20, 20);
+        RecordingCanvas canvas (20, 20);
         lookAndFeel.drawComboBox (canvas.g, width, height, false, 0, 0, 0, 0, box);
         lookAndFeel.drawLinearSlider (canvas.g, 0, 0, width, height, 10.0f, 0.0f, 20.0f, juce::Slider::LinearHorizontal, slider);
         EXPECT_TRUE (canvas.context.shapes.empty());
@@ -430,13 +415,13 @@ TEST_F (ParvolundLookAndFeelTest, ZeroSizedControlsDrawNothing)
     }
 
     // With a size, the slider takes the framework's own look.
-    Canvas canvas (100, 20);
+    RecordingCanvas canvas (100, 20);
     lookAndFeel.drawLinearSlider (canvas.g, 0, 0, 100, 20, 50.0f, 0.0f, 100.0f, juce::Slider::LinearHorizontal, slider);
     EXPECT_FALSE (canvas.context.shapes.empty());
     EXPECT_GT (canvas.image.getPixelAt (25, 10).getAlpha(), 0);
 
     // A box one pixel wide has a body of width 0, which fills nothing.
-    Canvas narrow (1, 20);
+    RecordingCanvas narrow (1, 20);
     lookAndFeel.drawComboBox (narrow.g, 1, 20, false, 0, 0, 0, 0, box);
     EXPECT_TRUE (narrow.context.shapesIn (juce::Colour (0xff14181e)).empty());
     EXPECT_FALSE (narrow.context.shapes.empty());

@@ -1,5 +1,6 @@
 #include "kit/ParvolundTheme.h"
 #include "kit/UserLanguage.h"
+#include "tests/kit/LoadedTypefaces.h"
 
 #include <BinaryData.h>
 
@@ -18,14 +19,6 @@
 namespace
 {
 namespace detail = ParvolundTheme::detail;
-
-void clearTypefaces()
-{
-    detail::sansTypeface() = nullptr;
-    detail::sansBoldTypeface() = nullptr;
-    detail::monoTypeface() = nullptr;
-    detail::monoBoldTypeface() = nullptr;
-}
 
 // Every test starts, and leaves the process, with no typeface loaded.
 class ParvolundThemeFonts : public ::testing::Test

@@ -3,6 +3,7 @@
 #include "kit/FontShim.h"
 #include "tests/kit/PresetBarTestSupport.h"
 #include "tests/support/MessagePump.h"
+#include "tests/support/RepaintRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -301,7 +302,7 @@ TEST_F (PresetBarMenuTest, ImportReadsOnlyExistingFilesAndRefreshesOnSuccess)
     source.enableUserPresetsAndFiles ({ "ROOM 1" });
     const juce::Component::SafePointer<parvolund::PresetBar> safeBar (&makeBar());
     auto& remove = buttonOf (*bar, deleteChild);
-    auto& repaints = RepaintCounter::installOn (child (*bar, lcdChild));
+    RepaintRecorder repaints (child (*bar, lcdChild));
 
     const juce::TemporaryFile temporary (".testpreset");
     const auto file = temporary.getFile();
@@ -313,7 +314,7 @@ TEST_F (PresetBarMenuTest, ImportReadsOnlyExistingFilesAndRefreshesOnSuccess)
         parvolund::PresetBar::deliverImportChoice (safeBar, temporaryFolder());
         parvolund::PresetBar::deliverImportChoice (safeBar, temporaryFolder().getChildFile ("missing.testpreset"));
         EXPECT_TRUE (source.imports.empty());
-        EXPECT_EQ (repaints.count, 0);
+        EXPECT_EQ (repaints.count(), 0);
     }
     {
         SCOPED_TRACE ("refused: no refresh");
@@ -322,7 +323,7 @@ TEST_F (PresetBarMenuTest, ImportReadsOnlyExistingFilesAndRefreshesOnSuccess)
         parvolund::PresetBar::deliverImportChoice (safeBar, file);
         EXPECT_EQ (source.imports, std::vector<juce::File> { file });
         EXPECT_FALSE (remove.isEnabled());
-        EXPECT_EQ (repaints.count, 0);
+        EXPECT_EQ (repaints.count(), 0);
     }
     {
         SCOPED_TRACE ("accepted: refreshed");
@@ -330,7 +331,7 @@ TEST_F (PresetBarMenuTest, ImportReadsOnlyExistingFilesAndRefreshesOnSuccess)
         parvolund::PresetBar::deliverImportChoice (safeBar, file);
         EXPECT_EQ (source.imports.size(), 2u);
         EXPECT_TRUE (remove.isEnabled());
-        EXPECT_EQ (repaints.count, 1);
+        EXPECT_EQ (repaints.count(), 1);
     }
     {
         SCOPED_TRACE ("the bar has gone");
@@ -416,13 +417,9 @@ TEST (PresetBarMenuLook, BackgroundIsOutlinedInBlue)
 TEST (PresetBarMenuLook, SectionHeadersAreBlueBandsWithIndentedText)
 {
     parvolund::PresetBar::MenuLook look;
-    juce::Image image (juce::Image::ARGB, 160, 40, true, juce::SoftwareImageType());
-    GlyphRecorder recorder (image);
-
-    {
-        juce::Graphics g (recorder);
-        look.drawPopupMenuSectionHeader (g, { 10, 10, 120, 20 }, "FACTORY");
-    }
+    RecordingCanvas canvas (160, 40);
+    const auto& image = canvas.image;
+    look.drawPopupMenuSectionHeader (canvas.g, { 10, 10, 120, 20 }, "FACTORY");
 
     // The band covers exactly the header's area.
     EXPECT_TRUE (isCloseTo (image.getPixelAt (10, 10), juce::Colour (0x1f378add))) << describe (image.getPixelAt (10, 10));
@@ -431,23 +428,21 @@ TEST (PresetBarMenuLook, SectionHeadersAreBlueBandsWithIndentedText)
     EXPECT_EQ (image.getPixelAt (130, 29).getAlpha(), 0);
     EXPECT_EQ (image.getPixelAt (10, 30).getAlpha(), 0);
 
-    ASSERT_EQ (recorder.glyphs.size(), 7u);
-    EXPECT_FLOAT_EQ (recorder.glyphs.front().x, 18.0f);
-    EXPECT_FLOAT_EQ (recorder.glyphs.front().fontHeight, 11.0f);
-    EXPECT_EQ (recorder.glyphs.front().colour.getARGB(), 0xff378addu);
+    auto glyphs = drawnGlyphs (canvas.context);
+    ASSERT_EQ (glyphs.size(), 7u);
+    EXPECT_FLOAT_EQ (glyphs.front().x, 18.0f);
+    EXPECT_FLOAT_EQ (glyphs.front().fontHeight, 11.0f);
+    EXPECT_EQ (glyphs.front().colour.getARGB(), 0xff378addu);
 
     // A header too long for its area ends in an ellipsis within it.
-    recorder.glyphs.clear();
+    canvas.context.glyphs.clear();
+    look.drawPopupMenuSectionHeader (canvas.g, { 0, 0, 60, 20 }, "A VERY LONG SECTION NAME");
+    glyphs = drawnGlyphs (canvas.context);
 
-    {
-        juce::Graphics g (recorder);
-        look.drawPopupMenuSectionHeader (g, { 0, 0, 60, 20 }, "A VERY LONG SECTION NAME");
-    }
+    ASSERT_FALSE (glyphs.empty());
+    EXPECT_LT (glyphs.size(), juce::String ("A VERY LONG SECTION NAME").length());
 
-    ASSERT_FALSE (recorder.glyphs.empty());
-    EXPECT_LT (recorder.glyphs.size(), juce::String ("A VERY LONG SECTION NAME").length());
-
-    for (const auto& glyph : recorder.glyphs)
+    for (const auto& glyph : glyphs)
         EXPECT_LT (glyph.x, 52.0f);
 }
 } // namespace

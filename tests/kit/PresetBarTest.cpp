@@ -2,8 +2,10 @@
 
 #include "kit/FontShim.h"
 #include "kit/ParvolundTheme.h"
+#include "tests/kit/LoadedTypefaces.h"
 #include "tests/kit/PresetBarTestSupport.h"
 #include "tests/support/MessagePump.h"
+#include "tests/support/RepaintRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -242,28 +244,28 @@ TEST_F (PresetBarTest, ChevronClicksStepThroughThePresets)
 TEST_F (PresetBarTest, EditedStateChangesRepaintTheDisplayOnlyOnTheNextTick)
 {
     const auto bar = makeBar();
-    auto& repaints = RepaintCounter::installOn (child (*bar, lcdChild));
+    RepaintRecorder repaints (child (*bar, lcdChild));
 
     bar->timerCallback();
-    EXPECT_EQ (repaints.count, 0);
+    EXPECT_EQ (repaints.count(), 0);
 
     source.modified = true;
-    EXPECT_EQ (repaints.count, 0);
+    EXPECT_EQ (repaints.count(), 0);
     bar->timerCallback();
-    EXPECT_EQ (repaints.count, 1);
+    EXPECT_EQ (repaints.count(), 1);
 
     bar->timerCallback();
-    EXPECT_EQ (repaints.count, 1);
+    EXPECT_EQ (repaints.count(), 1);
 
     // A flip and a flip back between two ticks: the display already shows the right state.
     source.modified = false;
     source.modified = true;
     bar->timerCallback();
-    EXPECT_EQ (repaints.count, 1);
+    EXPECT_EQ (repaints.count(), 1);
 
     source.modified = false;
     bar->timerCallback();
-    EXPECT_EQ (repaints.count, 2);
+    EXPECT_EQ (repaints.count(), 2);
 }
 
 TEST_F (PresetBarTest, NotificationOnTheMessageThreadRefreshesAtOnce)
@@ -271,13 +273,13 @@ TEST_F (PresetBarTest, NotificationOnTheMessageThreadRefreshesAtOnce)
     source.userPresets = true;
     source.userNames = { "ROOM" };
     const auto bar = makeBar();
-    auto& repaints = RepaintCounter::installOn (child (*bar, lcdChild));
+    RepaintRecorder repaints (child (*bar, lcdChild));
 
     source.current = 14;
     source.onChange();
 
     EXPECT_TRUE (buttonOf (*bar, deleteChild).isEnabled());
-    EXPECT_EQ (repaints.count, 1);
+    EXPECT_EQ (repaints.count(), 1);
 }
 
 TEST_F (PresetBarTest, NotificationFromAnotherThreadRefreshesOnTheMessageThread)
@@ -285,7 +287,7 @@ TEST_F (PresetBarTest, NotificationFromAnotherThreadRefreshesOnTheMessageThread)
     source.userPresets = true;
     source.userNames = { "ROOM" };
     const auto bar = makeBar();
-    auto& repaints = RepaintCounter::installOn (child (*bar, lcdChild));
+    RepaintRecorder repaints (child (*bar, lcdChild));
     source.queriedOffMessageThread = false;
 
     std::thread host ([this]
@@ -295,12 +297,12 @@ TEST_F (PresetBarTest, NotificationFromAnotherThreadRefreshesOnTheMessageThread)
     host.join();
 
     EXPECT_FALSE (buttonOf (*bar, deleteChild).isEnabled());
-    EXPECT_EQ (repaints.count, 0);
+    EXPECT_EQ (repaints.count(), 0);
 
     dispatchPendingMessages();
 
     EXPECT_TRUE (buttonOf (*bar, deleteChild).isEnabled());
-    EXPECT_EQ (repaints.count, 1);
+    EXPECT_EQ (repaints.count(), 1);
     EXPECT_FALSE (repaints.offMessageThread);
     EXPECT_FALSE (source.queriedOffMessageThread);
 }
@@ -379,14 +381,7 @@ class PresetBarDrawingTest : public PresetBarTest
 protected:
     void SetUp() override { loader = std::make_unique<ParvolundTheme::TypefaceLoader>(); }
 
-    void TearDown() override
-    {
-        namespace detail = ParvolundTheme::detail;
-        detail::sansTypeface() = nullptr;
-        detail::sansBoldTypeface() = nullptr;
-        detail::monoTypeface() = nullptr;
-        detail::monoBoldTypeface() = nullptr;
-    }
+    void TearDown() override { clearTypefaces(); }
 
     std::unique_ptr<ParvolundTheme::TypefaceLoader> loader;
 };

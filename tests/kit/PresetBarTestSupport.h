@@ -1,6 +1,9 @@
 #pragma once
 
 #include "kit/PresetBar.h"
+#include "tests/kit/RecordingGraphics.h"
+#include "tests/support/MouseEvents.h"
+#include "tests/support/Pixels.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -220,40 +223,6 @@ inline juce::Button& buttonOf (juce::Component& bar, ChildIndex index)
     return dynamic_cast<juce::Button&> (child (bar, index));
 }
 
-/** Counts the repaints that a component asks for, by standing in as its cached image, and
-    notes whether any came from a thread other than the message thread. The component owns it. */
-class RepaintCounter : public juce::CachedComponentImage
-{
-public:
-    static RepaintCounter& installOn (juce::Component& component)
-    {
-        auto* counter = new RepaintCounter();
-        component.setCachedComponentImage (counter);
-        // Installing it counts as a repaint of its own.
-        counter->count = 0;
-        return *counter;
-    }
-
-    void paint (juce::Graphics&) override {}
-    bool invalidateAll() override { return note(); }
-    bool invalidate (const juce::Rectangle<int>&) override { return note(); }
-    void releaseResources() override {}
-
-    int count = 0;
-    bool offMessageThread = false;
-
-private:
-    bool note()
-    {
-        ++count;
-
-        if (! juce::MessageManager::existsAndIsCurrentThread())
-            offMessageThread = true;
-
-        return true;
-    }
-};
-
 /** One glyph as drawn: its position, the font's height and the colour it was filled with. */
 struct DrawnGlyph
 {
@@ -263,20 +232,16 @@ struct DrawnGlyph
     juce::Colour colour;
 };
 
-/** Renders into an image like the framework's software renderer and records every glyph. */
-class GlyphRecorder : public juce::LowLevelGraphicsSoftwareRenderer
+/** The glyphs that a recording context has seen drawn, in order, as the bar's tests read them. */
+inline std::vector<DrawnGlyph> drawnGlyphs (const RecordingGraphics& context)
 {
-public:
-    explicit GlyphRecorder (const juce::Image& target) : juce::LowLevelGraphicsSoftwareRenderer (target) {}
-
-    void drawGlyph (int glyphNumber, const juce::AffineTransform& transform) override
-    {
-        glyphs.push_back ({ glyphNumber, transform.getTranslationX(), transform.getTranslationY(), getFont().getHeight(), stack->fillType.colour });
-        juce::LowLevelGraphicsSoftwareRenderer::drawGlyph (glyphNumber, transform);
-    }
-
     std::vector<DrawnGlyph> glyphs;
-};
+
+    for (const auto& glyph : context.glyphs)
+        glyphs.push_back ({ glyph.glyphNumber, glyph.transform.getTranslationX(), glyph.transform.getTranslationY(), glyph.font.getHeight(), glyph.fill.colour });
+
+    return glyphs;
+}
 
 /** A component painted on its own into a transparent image of its size, with its glyphs. */
 struct Rendering
@@ -298,25 +263,16 @@ struct Rendering
 
 inline Rendering render (juce::Component& component)
 {
-    Rendering rendering { juce::Image (juce::Image::ARGB, juce::jmax (component.getWidth(), 1), juce::jmax (component.getHeight(), 1), true, juce::SoftwareImageType()), {} };
-    GlyphRecorder recorder (rendering.image);
-
-    {
-        juce::Graphics g (recorder);
-        component.paintEntireComponent (g, false);
-    }
-
-    rendering.glyphs = recorder.glyphs;
-    return rendering;
+    RecordingCanvas canvas (component.getWidth(), component.getHeight());
+    component.paintEntireComponent (canvas.g, false);
+    return { canvas.image, drawnGlyphs (canvas.context) };
 }
 
-/** True when two colours differ by at most the tolerance in every channel. */
+/** True when two colours differ by at most the tolerance in every channel; the bar's drawing
+    tests allow 3 by default. */
 inline bool isCloseTo (juce::Colour actual, juce::Colour expected, int tolerance = 3)
 {
-    return std::abs (actual.getAlpha() - expected.getAlpha()) <= tolerance
-           && std::abs (actual.getRed() - expected.getRed()) <= tolerance
-           && std::abs (actual.getGreen() - expected.getGreen()) <= tolerance
-           && std::abs (actual.getBlue() - expected.getBlue()) <= tolerance;
+    return pixels::near (actual, expected, tolerance);
 }
 
 inline juce::String describe (juce::Colour colour)
@@ -328,21 +284,6 @@ inline juce::String describe (juce::Colour colour)
 inline juce::MouseEvent mouseEventOn (juce::Component& component)
 {
     const auto centre = component.getLocalBounds().getCentre().toFloat();
-    const auto now = juce::Time::getCurrentTime();
-    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(),
-                             centre,
-                             {},
-                             juce::MouseInputSource::defaultPressure,
-                             juce::MouseInputSource::defaultOrientation,
-                             juce::MouseInputSource::defaultRotation,
-                             juce::MouseInputSource::defaultTiltX,
-                             juce::MouseInputSource::defaultTiltY,
-                             &component,
-                             &component,
-                             now,
-                             centre,
-                             now,
-                             1,
-                             false);
+    return makeMouseEvent (&component, centre, centre, {}, 1, false);
 }
 } // namespace presetbartest

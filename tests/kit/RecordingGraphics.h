@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_graphics/juce_graphics.h>
+#include <juce_gui_basics/juce_gui_basics.h>
 
 #include <vector>
 
@@ -147,4 +147,29 @@ private:
 
     juce::LowLevelGraphicsSoftwareRenderer renderer;
     std::vector<juce::FillType> fills { juce::FillType() };
+};
+
+/** A transparent ARGB image of the given size (at least 1 x 1 pixels), a recording context that
+    draws into it and a Graphics on that context for the drawing under test. */
+struct RecordingCanvas
+{
+    RecordingCanvas (int width, int height)
+        : image (juce::Image::ARGB, juce::jmax (width, 1), juce::jmax (height, 1), true),
+          context (image)
+    {
+    }
+
+    juce::Image image;
+    RecordingGraphics context;
+    juce::Graphics g { context };
+};
+
+/** A component's own paint, recorded on a canvas of the component's size. */
+struct RecordedPaint : public RecordingCanvas
+{
+    explicit RecordedPaint (juce::Component& component)
+        : RecordingCanvas (component.getWidth(), component.getHeight())
+    {
+        component.paint (g);
+    }
 };

@@ -5,6 +5,7 @@
 #include "processor/ParameterIds.h"
 #include "tests/kit/PresetBarTestSupport.h"
 #include "tests/support/MessagePump.h"
+#include "tests/support/RepaintRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -119,20 +120,20 @@ TEST_F (PresetBarWithProductSourceTest, MenuAndChevronsLoadPresets)
 TEST_F (PresetBarWithProductSourceTest, TurningAKnobMarksThePresetOnTheNextTick)
 {
     processor.presetSource.loadPreset (7);
-    auto& repaints = RepaintCounter::installOn (child (*bar, lcdChild));
+    RepaintRecorder repaints (child (*bar, lcdChild));
 
     setParameter (ParameterIds::size, 31.0f);
-    EXPECT_EQ (repaints.count, 0);
+    EXPECT_EQ (repaints.count(), 0);
     bar->timerCallback();
-    EXPECT_EQ (repaints.count, 1);
+    EXPECT_EQ (repaints.count(), 1);
 
     // Talk is no part of a preset.
     setParameter (ParameterIds::size, 30.0f);
     setParameter (ParameterIds::talk, 1.0f);
     bar->timerCallback();
-    EXPECT_EQ (repaints.count, 2);
+    EXPECT_EQ (repaints.count(), 2);
     bar->timerCallback();
-    EXPECT_EQ (repaints.count, 2);
+    EXPECT_EQ (repaints.count(), 2);
 }
 
 TEST_F (PresetBarWithProductSourceTest, RestoreOnAHostThreadRefreshesTheBarOnTheMessageThread)
@@ -141,13 +142,13 @@ TEST_F (PresetBarWithProductSourceTest, RestoreOnAHostThreadRefreshesTheBarOnThe
     const auto saved = saveState();
     processor.presetSource.loadPreset (2);
     ASSERT_EQ (bar->getDisplayName(), "BALLAD");
-    auto& repaints = RepaintCounter::installOn (child (*bar, lcdChild));
+    RepaintRecorder repaints (child (*bar, lcdChild));
 
     restoreOnHostThread (saved);
-    EXPECT_EQ (repaints.count, 0);
+    EXPECT_EQ (repaints.count(), 0);
 
     dispatchPendingMessages();
-    EXPECT_EQ (repaints.count, 1);
+    EXPECT_EQ (repaints.count(), 1);
     EXPECT_FALSE (repaints.offMessageThread);
     EXPECT_EQ (bar->getIndexTag(), "F13");
     EXPECT_EQ (bar->getDisplayName(), "CONCERT");

@@ -1,6 +1,7 @@
 #include "processor/GloamspireProcessor.h"
 #include "processor/ParameterIds.h"
 #include "tests/processor/ProcessorAudio.h"
+#include "tests/support/AudioBuffers.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,8 @@
 #include <memory>
 
 using namespace ProcessorAudio;
+using testaudio::forEachBlock;
+using testaudio::sameSamples;
 
 namespace
 {
@@ -95,19 +98,6 @@ float peakOfFrame (const juce::AudioBuffer<float>& audio, int i)
         peak = std::max (peak, std::abs (audio.getSample (1, i)));
 
     return peak;
-}
-
-bool sameSamples (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
-{
-    if (a.getNumChannels() != b.getNumChannels() || a.getNumSamples() != b.getNumSamples())
-        return false;
-
-    for (int channel = 0; channel < a.getNumChannels(); ++channel)
-        for (int i = 0; i < a.getNumSamples(); ++i)
-            if (a.getSample (channel, i) != b.getSample (channel, i))
-                return false;
-
-    return true;
 }
 
 /** The limiter's gain on each of numFrames frames of a steady 0.5: with an empty room the output is
@@ -276,17 +266,14 @@ TEST_F (GloamspireProcessorAudioTest, OutputIsDryPlusWetUntilTheFirstPeakThenLim
         auto audio = quietThenLoud (row.numChannels, 48000.0);
         juce::AudioBuffer<float> sum (row.numChannels, audio.getNumSamples());
 
-        for (int start = 0; start < audio.getNumSamples(); start += row.blockSize)
-        {
-            const auto n = std::min (row.blockSize, audio.getNumSamples() - start);
-            juce::AudioBuffer<float> block (audio.getArrayOfWritePointers(), row.numChannels, start, n);
+        forEachBlock (audio, row.blockSize, [&] (juce::AudioBuffer<float>& block, int start)
+                      {
             const auto blockSum = expected.mix (block);
 
             for (int channel = 0; channel < row.numChannels; ++channel)
-                sum.copyFrom (channel, start, blockSum, channel, 0, n);
+                sum.copyFrom (channel, start, blockSum, channel, 0, block.getNumSamples());
 
-            processBlock (fresh, block);
-        }
+            processBlock (fresh, block); });
 
         int firstPeak = 0;
 
@@ -570,16 +557,13 @@ TEST_F (GloamspireProcessorAudioTest, WindowsCloseEveryFortyMillisecondsAcrossBl
         auto audio = makeConstant (2, total, 0.5f);
         int processed = 0, mismatches = 0;
 
-        for (int start = 0; start < total; start += row.hostBlock)
-        {
-            const auto n = std::min (row.hostBlock, total - start);
-            juce::AudioBuffer<float> block (audio.getArrayOfWritePointers(), 2, start, n);
+        forEachBlock (audio, row.hostBlock, [&] (juce::AudioBuffer<float>& block, int)
+                      {
             processBlock (fresh, block);
-            processed += n;
+            processed += block.getNumSamples();
 
             if (countAboveFloor (readMeterHistory (fresh).input) != processed / row.windowSamples)
-                ++mismatches;
-        }
+                ++mismatches; });
 
         EXPECT_EQ (mismatches, 0);
         EXPECT_EQ (countAboveFloor (readMeterHistory (fresh).input), 3);

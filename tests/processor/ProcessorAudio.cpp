@@ -1,6 +1,7 @@
 #include "tests/processor/ProcessorAudio.h"
 
 #include "processor/ParameterIds.h"
+#include "tests/support/AudioBuffers.h"
 
 #include <algorithm>
 
@@ -49,12 +50,8 @@ void processBlock (GloamspireProcessor& processor, juce::AudioBuffer<float>& aud
 
 void processInBlocks (GloamspireProcessor& processor, juce::AudioBuffer<float>& audio, int blockSize)
 {
-    for (int start = 0; start < audio.getNumSamples(); start += blockSize)
-    {
-        const auto n = std::min (blockSize, audio.getNumSamples() - start);
-        juce::AudioBuffer<float> block (audio.getArrayOfWritePointers(), audio.getNumChannels(), start, n);
-        processBlock (processor, block);
-    }
+    testaudio::forEachBlock (audio, blockSize, [&processor] (juce::AudioBuffer<float>& block, int)
+                             { processBlock (processor, block); });
 }
 
 MeterHistory readMeterHistory (const GloamspireProcessor& processor)
