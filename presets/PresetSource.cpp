@@ -13,8 +13,9 @@ namespace
         if (count < 1)
             return;
 
-        const auto current = juce::jmax (source.getCurrentPresetIndex(), 0);
-        source.loadPreset ((current % count + count + step) % count);
+        // In 64 bits, so that no count or index a source reports can overflow the sum.
+        const auto current = (juce::int64) juce::jmax (source.getCurrentPresetIndex(), 0);
+        source.loadPreset ((int) ((current % count + count + step) % count));
     }
 } // namespace
 

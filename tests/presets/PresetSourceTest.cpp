@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 namespace
@@ -51,6 +52,7 @@ TEST (PresetSourceTest, StepsCyclicallyAndTreatsNoPresetAsTheFirst)
         { 14, 5, 6, 4 },
         { 1, 0, 0, 0 },
         { 3, -7, 1, 2 },
+        { std::numeric_limits<int>::max(), std::numeric_limits<int>::max() - 1, 0, std::numeric_limits<int>::max() - 2 },
     };
 
     for (const auto& c : cases)
