@@ -81,6 +81,11 @@ struct ReverbEngine
     double sampleRate = 48000.0;
     int activeScene = 3; // HALL, the parameter's default
 
+    /** The version of the vector code that process runs: the widest this processor has. Every
+      version gives the same output to the bit; tests and benchmarks set a narrower one to compare
+      or time it (never one the processor lacks). */
+    VectorInstructions vectorInstructions = fastestVectorInstructions();
+
     // Control smoothing. The construction values are the parameters' defaults; prepare, the first
     // setParameters and reset replace them before any audio.
     double smoothingCoeff = 0.0;

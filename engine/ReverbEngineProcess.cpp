@@ -279,11 +279,11 @@ void ReverbEngine::runReverbStages (int count, float* outL, float* outR)
     const TimingReads& reads = timingReadsFor (b.fading ? preDelayFadeFromSize : preDelaySize, nullptr);
     const TimingReads& toReads = b.fading ? timingReadsFor (preDelayFadeToSize, &reads) : reads;
 
-    readRun (preDelayLine.data(), preDelayMask, preDelayStart, reads.preDelay, b.preDelayed.data(), count);
+    readRun (preDelayLine.data(), preDelayMask, preDelayStart, reads.preDelay, b.preDelayed.data(), count, vectorInstructions);
 
     if (b.fading)
     {
-        readRun (preDelayLine.data(), preDelayMask, preDelayStart, toReads.preDelay, b.newSizeLeft.data(), count);
+        readRun (preDelayLine.data(), preDelayMask, preDelayStart, toReads.preDelay, b.newSizeLeft.data(), count, vectorInstructions);
 
         for (std::size_t n = 0; n < (std::size_t) count; ++n)
         {
@@ -301,13 +301,13 @@ void ReverbEngine::runReverbStages (int count, float* outL, float* outR)
         for (int i = 0; i < count; ++i)
             earlyLine[(std::size_t) ((earlyStart + i) & earlyMask)] = flushBelow (b.preDelayed[(std::size_t) i], signalFlushLevel);
 
-        sumTapsRun (earlyLine.data(), earlyMask, earlyStart, reads.left.data(), reads.tapCount, b.earlyLeft.data(), count);
-        sumTapsRun (earlyLine.data(), earlyMask, earlyStart, reads.right.data(), reads.tapCount, b.earlyRight.data(), count);
+        sumTapsRun (earlyLine.data(), earlyMask, earlyStart, reads.left.data(), reads.tapCount, b.earlyLeft.data(), count, vectorInstructions);
+        sumTapsRun (earlyLine.data(), earlyMask, earlyStart, reads.right.data(), reads.tapCount, b.earlyRight.data(), count, vectorInstructions);
 
         if (b.fading)
         {
-            sumTapsRun (earlyLine.data(), earlyMask, earlyStart, toReads.left.data(), toReads.tapCount, b.newSizeLeft.data(), count);
-            sumTapsRun (earlyLine.data(), earlyMask, earlyStart, toReads.right.data(), toReads.tapCount, b.newSizeRight.data(), count);
+            sumTapsRun (earlyLine.data(), earlyMask, earlyStart, toReads.left.data(), toReads.tapCount, b.newSizeLeft.data(), count, vectorInstructions);
+            sumTapsRun (earlyLine.data(), earlyMask, earlyStart, toReads.right.data(), toReads.tapCount, b.newSizeRight.data(), count, vectorInstructions);
 
             for (std::size_t n = 0; n < (std::size_t) count; ++n)
             {
@@ -322,10 +322,10 @@ void ReverbEngine::runReverbStages (int count, float* outL, float* outR)
         if (profile.diffuseEarlyReflections)
         {
             for (auto& stage : inputAllpassL)
-                stage.processRun (b.earlyLeft.data(), count);
+                stage.processRun (b.earlyLeft.data(), count, vectorInstructions);
 
             for (auto& stage : inputAllpassR)
-                stage.processRun (b.earlyRight.data(), count);
+                stage.processRun (b.earlyRight.data(), count, vectorInstructions);
         }
     }
     else
@@ -334,13 +334,13 @@ void ReverbEngine::runReverbStages (int count, float* outL, float* outR)
         std::fill (b.earlyRight.begin(), b.earlyRight.begin() + count, 0.0);
     }
 
-    diffuser.processRun (b.preDelayed.data(), count);
+    diffuser.processRun (b.preDelayed.data(), count, vectorInstructions);
 
     // A quarter of the mid reflections joins the network input.
     for (std::size_t n = 0; n < (std::size_t) count; ++n)
         b.networkInput[n] = hasEarlyReflections ? b.preDelayed[n] + ((b.earlyLeft[n] + b.earlyRight[n]) * 0.5) * 0.5 : b.preDelayed[n];
 
-    network.processBlock (b.networkInput.data(), b.networkLeft.data(), b.networkRight.data(), count);
+    network.processBlockWith (vectorInstructions, b.networkInput.data(), b.networkLeft.data(), b.networkRight.data(), count);
 
     // The tilt runs both channels in the two lanes of a vector: one coefficient record, a state
     // per channel, the arithmetic of BiquadState::process in each lane.
