@@ -178,79 +178,30 @@ namespace
 // sample by sample because a pass is never longer than the shortest distance a read reaches back.
 constexpr int passLength = 32;
 
-/** The Hadamard butterflies between lanes h apart inside every vector. */
-template <int h, typename V>
-GLOAMSPIRE_ALWAYS_INLINE V butterflyInside (V v)
+/** hadamardInPlace on sixteen vectors at once, lane by lane: lane m of the vectors holds the
+    sixteen values of one transform. */
+template <typename V>
+GLOAMSPIRE_ALWAYS_INLINE void hadamardRows (V (&v)[fdnLineCount])
 {
-    constexpr int lanes = (int) (sizeof (V) / sizeof (double));
-
-    if constexpr (lanes == 2)
+#pragma GCC unroll 4
+    for (int h = 1; h < fdnLineCount; h *= 2)
     {
-        static_assert (h == 1);
-        const V a = __builtin_shufflevector (v, v, 0, 0);
-        const V b = __builtin_shufflevector (v, v, 1, 1);
-        return __builtin_shufflevector (a + b, a - b, 0, 3);
-    }
-    else if constexpr (lanes == 4 && h == 1)
-    {
-        const V a = __builtin_shufflevector (v, v, 0, 0, 2, 2);
-        const V b = __builtin_shufflevector (v, v, 1, 1, 3, 3);
-        return __builtin_shufflevector (a + b, a - b, 0, 5, 2, 7);
-    }
-    else if constexpr (lanes == 4 && h == 2)
-    {
-        const V a = __builtin_shufflevector (v, v, 0, 1, 0, 1);
-        const V b = __builtin_shufflevector (v, v, 2, 3, 2, 3);
-        return __builtin_shufflevector (a + b, a - b, 0, 1, 6, 7);
-    }
-    else if constexpr (lanes == 8 && h == 1)
-    {
-        const V a = __builtin_shufflevector (v, v, 0, 0, 2, 2, 4, 4, 6, 6);
-        const V b = __builtin_shufflevector (v, v, 1, 1, 3, 3, 5, 5, 7, 7);
-        return __builtin_shufflevector (a + b, a - b, 0, 9, 2, 11, 4, 13, 6, 15);
-    }
-    else if constexpr (lanes == 8 && h == 2)
-    {
-        const V a = __builtin_shufflevector (v, v, 0, 1, 0, 1, 4, 5, 4, 5);
-        const V b = __builtin_shufflevector (v, v, 2, 3, 2, 3, 6, 7, 6, 7);
-        return __builtin_shufflevector (a + b, a - b, 0, 1, 10, 11, 4, 5, 14, 15);
-    }
-    else
-    {
-        static_assert (lanes == 8 && h == 4);
-        const V a = __builtin_shufflevector (v, v, 0, 1, 2, 3, 0, 1, 2, 3);
-        const V b = __builtin_shufflevector (v, v, 4, 5, 6, 7, 4, 5, 6, 7);
-        return __builtin_shufflevector (a + b, a - b, 0, 1, 2, 3, 12, 13, 14, 15);
-    }
-}
-
-/** hadamard16 on sixteen values held lanes-wide, without the final scale. */
-template <typename V, std::size_t groups>
-GLOAMSPIRE_ALWAYS_INLINE void hadamardLanes (V (&v)[groups])
-{
-    for (auto& x : v)
-    {
-        x = butterflyInside<1> (x);
-
-        if constexpr (groups <= 4)
-            x = butterflyInside<2> (x);
-
-        if constexpr (groups == 2)
-            x = butterflyInside<4> (x);
-    }
-
-    for (std::size_t h = 1; h < groups; h *= 2)
-    {
-        for (std::size_t block = 0; block < groups; block += 2 * h)
+#pragma GCC unroll 8
+        for (int block = 0; block < fdnLineCount; block += 2 * h)
         {
-            for (std::size_t g = block; g < block + h; ++g)
+#pragma GCC unroll 8
+            for (int i = block; i < block + h; ++i)
             {
-                const V a = v[g], b = v[g + h];
-                v[g] = a + b;
-                v[g + h] = a - b;
+                const V a = v[i], b = v[i + h];
+                v[i] = a + b;
+                v[i + h] = a - b;
             }
         }
     }
+
+#pragma GCC unroll 16
+    for (auto& x : v)
+        x *= 0.25;
 }
 
 /** The interpolated reads of one line for lanes * count consecutive samples: values holds their
@@ -447,18 +398,6 @@ GLOAMSPIRE_ALWAYS_INLINE void runNetworkLanes (FeedbackDelayNetwork& network, co
         pass = std::min (pass, (int) lowest - 2);
     }
 
-    V feedbackSigns[groupCount], inputWeightLanes[groupCount], biasLanes[groupCount];
-
-    for (int g = 0; g < groups; ++g)
-    {
-        for (int m = 0; m < lanes; ++m)
-        {
-            feedbackSigns[g][m] = fdnFeedbackSigns[(std::size_t) (g * lanes + m)];
-            inputWeightLanes[g][m] = inputWeights[(std::size_t) (g * lanes + m)];
-            biasLanes[g][m] = writeBiases[(std::size_t) (g * lanes + m)];
-        }
-    }
-
     alignas (64) double byLine[n * lineRow];
     alignas (64) double bySample[passLength * sampleRow];
 
@@ -527,8 +466,7 @@ GLOAMSPIRE_ALWAYS_INLINE void runNetworkLanes (FeedbackDelayNetwork& network, co
 
         toSamples (whole);
 
-        // Band decay, mix and feedback, sample by sample over all lines. The decayed values go to
-        // the by-line rows for the outputs, the feedback to the by-sample rows for the writes.
+        // Band decay, sample by sample over all lines.
         V lowStates[groupCount], highStates[groupCount];
 
         for (std::size_t g = 0; g < groupCount; ++g)
@@ -541,8 +479,7 @@ GLOAMSPIRE_ALWAYS_INLINE void runNetworkLanes (FeedbackDelayNetwork& network, co
 
         for (int t = 0; t < whole; ++t)
         {
-            double* const row = &bySample[(std::size_t) t * sampleRow];
-            V decayed[groupCount];
+            const double* const row = &bySample[(std::size_t) t * sampleRow];
 
             for (std::size_t g = 0; g < groupCount; ++g)
             {
@@ -559,36 +496,9 @@ GLOAMSPIRE_ALWAYS_INLINE void runNetworkLanes (FeedbackDelayNetwork& network, co
                     highStates[g] = hi;
                 }
 
-                decayed[g] = flushBelowVector (((y - lo) - (y - hi)) * loadVector<V> (&network.gainMid[k0]) + lo * loadVector<V> (&network.gainLow[k0]) + (y - hi) * loadVector<V> (&network.gainHigh[k0]), networkFlushLevel);
-                storeVector (&decayedBySample[(std::size_t) t * sampleRow + k0], decayed[g]);
+                const V decayed = flushBelowVector (((y - lo) - (y - hi)) * loadVector<V> (&network.gainMid[k0]) + lo * loadVector<V> (&network.gainLow[k0]) + (y - hi) * loadVector<V> (&network.gainHigh[k0]), networkFlushLevel);
+                storeVector (&decayedBySample[(std::size_t) t * sampleRow + k0], decayed);
             }
-
-            hadamardLanes (decayed);
-
-            V feedback[groupCount];
-
-            if constexpr (lanes == 8)
-            {
-                const V a = decayed[0] * 0.25, b = decayed[1] * 0.25;
-                feedback[0] = __builtin_shufflevector (a, b, 5, 12, 3, 9, 14, 0, 7, 10);
-                feedback[1] = __builtin_shufflevector (a, b, 2, 15, 8, 1, 11, 6, 13, 4);
-            }
-            else
-            {
-                alignas (64) double mixed[n];
-
-                for (std::size_t g = 0; g < groupCount; ++g)
-                    storeVector (&mixed[g * (std::size_t) lanes], decayed[g] * 0.25);
-
-                for (std::size_t g = 0; g < groupCount; ++g)
-                    for (int m = 0; m < lanes; ++m)
-                        feedback[g][m] = mixed[fdnFeedbackPermutation[g * (std::size_t) lanes + (std::size_t) m]];
-            }
-
-            const double x = t < length ? input[done + t] : 0.0;
-
-            for (std::size_t g = 0; g < groupCount; ++g)
-                storeVector (row + g * (std::size_t) lanes, (inputWeightLanes[g] * x + flushBelowVector (feedbackSigns[g] * feedback[g], networkFlushLevel)) + biasLanes[g]);
         }
 
         for (std::size_t g = 0; g < groupCount; ++g)
@@ -634,47 +544,47 @@ GLOAMSPIRE_ALWAYS_INLINE void runNetworkLanes (FeedbackDelayNetwork& network, co
             }
         }
 
-        // The pass's writes, line by line: straight into the lines where none of them wraps.
-        bool wraps = length % lanes != 0;
-
-        for (int k = 0; k < n; ++k)
-            wraps = wraps || writeIndex[k] + length - 1 > masks[k];
-
-        if (! wraps)
+        // The mix and the feedback, several samples at once: vector k holds line k's decayed values
+        // for lanes consecutive samples, so the Hadamard butterflies run between whole vectors,
+        // and line k's feedback is vector fdnFeedbackPermutation[k] of the mix, written straight
+        // into the line. Only the pass's own samples are written.
+        for (int t = 0; t < whole; t += lanes)
         {
-            for (int t = 0; t < length; t += lanes)
-                for (int k = 0; k < n; k += lanes)
-                    transposeBlockToRows<V> (&bySample[(std::size_t) t * sampleRow + (std::size_t) k], sampleRow, [&] (std::size_t j)
-                                             { return buffers[k + (int) j] + writeIndex[k + (int) j] + t; });
+            V mix[n];
 
             for (int k = 0; k < n; ++k)
-                writeIndex[k] = (writeIndex[k] + length) & masks[k];
+                mix[k] = loadVector<V> (&decayedByLine[(std::size_t) k * lineRow + (std::size_t) t]);
 
-            continue;
+            hadamardRows (mix);
+
+            const bool full = t + lanes <= length;
+            V x = {};
+
+            if (full)
+                x = loadVector<V> (input + done + t);
+            else
+                for (int m = 0; t + m < length; ++m)
+                    x[m] = input[done + t + m];
+
+            for (int k = 0; k < n; ++k)
+            {
+                const auto kk = (std::size_t) k;
+                const V feedback = fdnFeedbackSigns[kk] * mix[fdnFeedbackPermutation[kk]];
+                const V value = (inputWeights[kk] * x + flushBelowVector (feedback, networkFlushLevel)) + writeBiases[kk];
+
+                if (full && writeIndex[k] + length - 1 <= masks[k])
+                {
+                    storeVector (buffers[k] + writeIndex[k] + t, value);
+                    continue;
+                }
+
+                for (int m = 0; m < lanes && t + m < length; ++m)
+                    buffers[k][(writeIndex[k] + t + m) & masks[k]] = value[m];
+            }
         }
-
-        toLines (whole);
 
         for (int k = 0; k < n; ++k)
-        {
-            double* buffer = buffers[k];
-            const int mask = masks[k];
-            const double* values = &byLine[(std::size_t) k * lineRow];
-            int t = 0;
-
-            if (writeIndex[k] + length - 1 <= mask)
-            {
-                double* slots = buffer + writeIndex[k];
-
-                for (; t + lanes <= length; t += lanes)
-                    storeVector (slots + t, loadVector<V> (values + t));
-            }
-
-            for (; t < length; ++t)
-                buffer[(writeIndex[k] + t) & mask] = values[t];
-
-            writeIndex[k] = (writeIndex[k] + length) & mask;
-        }
+            writeIndex[k] = (writeIndex[k] + length) & masks[k];
     }
 
     for (int k = 0; k < n; ++k)
