@@ -252,6 +252,16 @@ GLOAMSPIRE_ALWAYS_INLINE void interpolateReads (double* values, const double* bu
         d[i] = p - whole;
     }
 
+    // Whether every sample of the step has one whole part, so that each line of points lies side
+    // by side in the buffer (nearly always: the modulation moves a read by a small fraction of a
+    // sample per sample).
+    Int spread = wholeIndex[0] ^ firstLaneEverywhere (wholeIndex[0]);
+
+    for (std::size_t i = 1; i < count; ++i)
+        spread |= wholeIndex[i] ^ firstLaneEverywhere (wholeIndex[0]);
+
+    const bool oneWholePart = ! anyLane (spread);
+
     for (std::size_t i = 0; i < count; ++i)
     {
         const V di = d[i];
@@ -264,9 +274,7 @@ GLOAMSPIRE_ALWAYS_INLINE void interpolateReads (double* values, const double* bu
         const int first = writeIndex + (int) i * lanes - (int) wholeIndex[i][0] - 2;
         V afterNext, after, at, before;
 
-        Int spread = wholeIndex[i] ^ firstLaneEverywhere (wholeIndex[i]);
-
-        if (! anyLane (spread) && (first & mask) == first && first + lanes + 2 <= mask)
+        if (oneWholePart && (first & mask) == first && first + lanes + 2 <= mask)
         {
             afterNext = loadVector<V> (buffer + first);
             after = loadVector<V> (buffer + first + 1);

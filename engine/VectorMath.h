@@ -26,16 +26,33 @@ struct VectorOf
 // that function's target.
 #define GLOAMSPIRE_ALWAYS_INLINE inline __attribute__ ((always_inline))
 
-/** Whether any lane of a comparison result is set. */
+/** Whether any lane of a comparison result is set: the halves are folded onto one another down
+    to one lane. */
 template <typename Int>
 GLOAMSPIRE_ALWAYS_INLINE bool anyLane (Int mask)
 {
-    std::int64_t any = 0;
+    constexpr int lanes = (int) (sizeof (Int) / sizeof (std::int64_t));
 
-    for (int i = 0; i < (int) (sizeof (Int) / sizeof (std::int64_t)); ++i)
-        any |= mask[i];
+    if constexpr (lanes == 8)
+    {
+        const auto half = __builtin_shufflevector (mask, mask, 0, 1, 2, 3) | __builtin_shufflevector (mask, mask, 4, 5, 6, 7);
+        const auto quarter = __builtin_shufflevector (half, half, 0, 1) | __builtin_shufflevector (half, half, 2, 3);
+        return (quarter[0] | quarter[1]) != 0;
+    }
+    else if constexpr (lanes == 4)
+    {
+        const auto half = __builtin_shufflevector (mask, mask, 0, 1) | __builtin_shufflevector (mask, mask, 2, 3);
+        return (half[0] | half[1]) != 0;
+    }
+    else
+    {
+        std::int64_t any = 0;
 
-    return any != 0;
+        for (int i = 0; i < lanes; ++i)
+            any |= mask[i];
+
+        return any != 0;
+    }
 }
 
 template <typename V>
