@@ -270,11 +270,12 @@ GLOAMSPIRE_ALWAYS_INLINE void interpolateReads (double* values, const double* bu
         const V w2 = -(di + 1.0) * di * (di - 2.0) / 2.0;
         const V w3 = (di + 1.0) * di * (di - 1.0) / 6.0;
 
-        // The four points of sample t lie at r - 2 .. r + 1 with r = writeIndex + t - whole.
-        const int first = writeIndex + (int) i * lanes - (int) wholeIndex[i][0] - 2;
+        // The four points of sample t lie at r - 2 .. r + 1 with r = writeIndex + t - whole; the
+        // vectors of points lie side by side unless they reach over the end of the buffer.
+        const int first = (writeIndex + (int) i * lanes - (int) wholeIndex[i][0] - 2) & mask;
         V afterNext, after, at, before;
 
-        if (oneWholePart && (first & mask) == first && first + lanes + 2 <= mask)
+        if (oneWholePart && first + lanes + 2 <= mask)
         {
             afterNext = loadVector<V> (buffer + first);
             after = loadVector<V> (buffer + first + 1);
