@@ -260,7 +260,11 @@ GLOAMSPIRE_ALWAYS_INLINE void interpolateReads (double* values, const double* bu
     for (std::size_t i = 1; i < count; ++i)
         spread |= wholeIndex[i] ^ firstLaneEverywhere (wholeIndex[0]);
 
-    const bool oneWholePart = ! anyLane (spread);
+    // The four points of sample t lie at r - 2 .. r + 1 with r = writeIndex + t - whole. With one
+    // whole part, the step's points lie side by side unless they reach over the end of the
+    // buffer.
+    const int stepFirst = (writeIndex - (int) wholeIndex[0][0] - 2) & mask;
+    const bool sideBySide = ! anyLane (spread) && stepFirst + (int) count * lanes + 2 <= mask;
 
     for (std::size_t i = 0; i < count; ++i)
     {
@@ -270,13 +274,11 @@ GLOAMSPIRE_ALWAYS_INLINE void interpolateReads (double* values, const double* bu
         const V w2 = -(di + 1.0) * di * (di - 2.0) / 2.0;
         const V w3 = (di + 1.0) * di * (di - 1.0) / 6.0;
 
-        // The four points of sample t lie at r - 2 .. r + 1 with r = writeIndex + t - whole; the
-        // vectors of points lie side by side unless they reach over the end of the buffer.
-        const int first = (writeIndex + (int) i * lanes - (int) wholeIndex[i][0] - 2) & mask;
         V afterNext, after, at, before;
 
-        if (oneWholePart && first + lanes + 2 <= mask)
+        if (sideBySide)
         {
+            const int first = stepFirst + (int) i * lanes;
             afterNext = loadVector<V> (buffer + first);
             after = loadVector<V> (buffer + first + 1);
             at = loadVector<V> (buffer + first + 2);
@@ -557,6 +559,16 @@ GLOAMSPIRE_ALWAYS_INLINE void runNetworkLanes (FeedbackDelayNetwork& network, co
         // for lanes consecutive samples, so the Hadamard butterflies run between whole vectors,
         // and line k's feedback is vector fdnFeedbackPermutation[k] of the mix, written straight
         // into the line. Only the pass's own samples are written.
+        // Whether any line's writes reach over the end of its buffer in this pass.
+        bool wraps = false;
+        double* slots[n];
+
+        for (int k = 0; k < n; ++k)
+        {
+            wraps = wraps || writeIndex[k] + length - 1 > masks[k];
+            slots[k] = buffers[k] + writeIndex[k];
+        }
+
         for (int t = 0; t < whole; t += lanes)
         {
             V mix[n];
@@ -581,9 +593,9 @@ GLOAMSPIRE_ALWAYS_INLINE void runNetworkLanes (FeedbackDelayNetwork& network, co
                 const V feedback = fdnFeedbackSigns[kk] * mix[fdnFeedbackPermutation[kk]];
                 const V value = (inputWeights[kk] * x + flushBelowVector (feedback, networkFlushLevel)) + writeBiases[kk];
 
-                if (full && writeIndex[k] + length - 1 <= masks[k])
+                if (full && ! wraps)
                 {
-                    storeVector (buffers[k] + writeIndex[k] + t, value);
+                    storeVector (slots[k] + t, value);
                     continue;
                 }
 
