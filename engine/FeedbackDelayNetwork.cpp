@@ -488,7 +488,7 @@ GLOAMSPIRE_ALWAYS_INLINE void runNetworkLanes (FeedbackDelayNetwork& network, co
 
         alignas (64) double decayedBySample[passLength * sampleRow];
 
-        for (int t = 0; t < whole; ++t)
+        for (int t = 0; t < length; ++t)
         {
             const double* const row = &bySample[(std::size_t) t * sampleRow];
 
@@ -497,20 +497,17 @@ GLOAMSPIRE_ALWAYS_INLINE void runNetworkLanes (FeedbackDelayNetwork& network, co
                 const std::size_t k0 = g * (std::size_t) lanes;
                 const V y = loadVector<V> (row + k0);
 
-                const V lo = flushBelowVector ((y - lowStates[g]) * loadVector<V> (&network.lowCoeff[k0]) + lowStates[g], networkFlushLevel);
-                const V hi = flushBelowVector ((y - highStates[g]) * loadVector<V> (&network.highCoeff[k0]) + highStates[g], networkFlushLevel);
-
-                // Samples past the end of the pass only fill the vectors; they leave no trace.
-                if (t < length)
-                {
-                    lowStates[g] = lo;
-                    highStates[g] = hi;
-                }
+                lowStates[g] = flushBelowVector ((y - lowStates[g]) * loadVector<V> (&network.lowCoeff[k0]) + lowStates[g], networkFlushLevel);
+                highStates[g] = flushBelowVector ((y - highStates[g]) * loadVector<V> (&network.highCoeff[k0]) + highStates[g], networkFlushLevel);
+                const V lo = lowStates[g], hi = highStates[g];
 
                 const V decayed = flushBelowVector (((y - lo) - (y - hi)) * loadVector<V> (&network.gainMid[k0]) + lo * loadVector<V> (&network.gainLow[k0]) + (y - hi) * loadVector<V> (&network.gainHigh[k0]), networkFlushLevel);
                 storeVector (&decayedBySample[(std::size_t) t * sampleRow + k0], decayed);
             }
         }
+
+        // Samples past the end of the pass only fill the vectors of the steps below.
+        std::fill (&decayedBySample[(std::size_t) length * sampleRow], &decayedBySample[(std::size_t) whole * sampleRow], 0.0);
 
         for (std::size_t g = 0; g < groupCount; ++g)
         {
