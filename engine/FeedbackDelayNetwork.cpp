@@ -374,8 +374,10 @@ GLOAMSPIRE_ALWAYS_INLINE void runNetworkLanes (FeedbackDelayNetwork& network, co
     typedef typename VectorOf<lanes>::Double V;
     constexpr int n = fdnLineCount;
     constexpr int groups = n / lanes;
-    constexpr std::size_t vectorsPerStep = 4;
-    constexpr int step = lanes * (int) vectorsPerStep;
+    // A full pass's reads of one line are worked out together: the sine's long chains of
+    // arithmetic for that many vectors keep the processor busy while each waits for its own.
+    constexpr std::size_t vectorsPerStep = (std::size_t) (passLength / lanes);
+    constexpr int step = passLength;
     constexpr auto groupCount = (std::size_t) groups;
 
     // Rows of the pass's work: by line (one row per line, a value per sample) and by sample (one
@@ -429,7 +431,6 @@ GLOAMSPIRE_ALWAYS_INLINE void runNetworkLanes (FeedbackDelayNetwork& network, co
     for (int done = 0; done < count; done += pass)
     {
         const int length = std::min (pass, count - done);
-        const int padded = (length + step - 1) / step * step;
         const int whole = (length + lanes - 1) / lanes * lanes;
 
         // Phases, sample by sample, then by line (the last one repeated to fill the vectors).
@@ -449,7 +450,7 @@ GLOAMSPIRE_ALWAYS_INLINE void runNetworkLanes (FeedbackDelayNetwork& network, co
             mayWrap = mayWrap || anyLane (phase[g] + (increment * 1.001 + 1e-15) * (double) (length + 1) >= twoPi);
         }
 
-        for (int t = 0; t < padded; ++t)
+        for (int t = 0; t < whole; ++t)
         {
             for (std::size_t g = 0; g < groupCount; ++g)
             {
@@ -468,12 +469,23 @@ GLOAMSPIRE_ALWAYS_INLINE void runNetworkLanes (FeedbackDelayNetwork& network, co
         for (std::size_t g = 0; g < groupCount; ++g)
             storeVector (&network.phase[g * (std::size_t) lanes], phase[g]);
 
-        toLines (padded);
+        toLines (whole);
 
-        // Each line's interpolated reads for the pass, over its consecutive samples.
+        // Each line's interpolated reads for the pass, over its consecutive samples: a whole pass
+        // at once, or a shorter one vector by vector.
         for (int k = 0; k < n; ++k)
-            for (int t = 0; t < padded; t += step)
-                interpolateReads<V, vectorsPerStep> (&byLine[(std::size_t) k * lineRow + (std::size_t) t], buffers[k], masks[k], writeIndex[k] + t, depth, delay[k], upper[k]);
+        {
+            double* const values = &byLine[(std::size_t) k * lineRow];
+
+            if (whole == step)
+            {
+                interpolateReads<V, vectorsPerStep> (values, buffers[k], masks[k], writeIndex[k], depth, delay[k], upper[k]);
+                continue;
+            }
+
+            for (int t = 0; t < whole; t += lanes)
+                interpolateReads<V, 1> (values + t, buffers[k], masks[k], writeIndex[k] + t, depth, delay[k], upper[k]);
+        }
 
         toSamples (whole);
 
