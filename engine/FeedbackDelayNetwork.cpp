@@ -204,9 +204,6 @@ GLOAMSPIRE_ALWAYS_INLINE void hadamardRows (V (&v)[fdnLineCount])
         x *= 0.25;
 }
 
-/** The interpolated reads of one line for lanes * count consecutive samples: values holds their
-    modulation phases on the way in and the reads on the way out; sample t of them is written at
-    writeIndex + t. */
 /** Lane 0 of v in every lane. */
 template <typename Int>
 GLOAMSPIRE_ALWAYS_INLINE Int firstLaneEverywhere (Int v)
@@ -219,6 +216,9 @@ GLOAMSPIRE_ALWAYS_INLINE Int firstLaneEverywhere (Int v)
         return __builtin_shufflevector (v, v, 0, 0, 0, 0, 0, 0, 0, 0);
 }
 
+/** The interpolated reads of one line for lanes * count consecutive samples: values holds their
+    modulation phases on the way in and the reads on the way out; sample t of them is written at
+    writeIndex + t. */
 template <typename V, std::size_t count>
 GLOAMSPIRE_ALWAYS_INLINE void interpolateReads (double* values, const double* buffer, int mask, int writeIndex, double depth, double delay, double upper)
 {
@@ -567,8 +567,8 @@ GLOAMSPIRE_ALWAYS_INLINE void runNetworkLanes (FeedbackDelayNetwork& network, co
         // The mix and the feedback, several samples at once: vector k holds line k's decayed values
         // for lanes consecutive samples, so the Hadamard butterflies run between whole vectors,
         // and line k's feedback is vector fdnFeedbackPermutation[k] of the mix, written straight
-        // into the line. Only the pass's own samples are written.
-        // Whether any line's writes reach over the end of its buffer in this pass.
+        // into the line unless some line's writes reach over the end of its buffer in this pass.
+        // Only the pass's own samples are written.
         bool wraps = false;
         double* slots[n];
 
