@@ -89,10 +89,10 @@ void processRunAvx512 (AllpassStage& stage, double* x, int count)
 #endif
 } // namespace
 
-void AllpassStage::processRun (double* x, int count)
+void AllpassStage::processRun (double* x, int count, VectorInstructions instructions)
 {
 #if GLOAMSPIRE_HAS_WIDE_VERSIONS
-    switch (fastestVectorInstructions())
+    switch (instructions)
     {
         case VectorInstructions::avx512:
             return processRunAvx512 (*this, x, count);
@@ -101,13 +101,15 @@ void AllpassStage::processRun (double* x, int count)
         case VectorInstructions::baseline:
             break;
     }
+#else
+    (void) instructions;
 #endif
 
     processRunBaseline (*this, x, count);
 }
 
-void SceneDiffuser::processRun (double* x, int count)
+void SceneDiffuser::processRun (double* x, int count, VectorInstructions instructions)
 {
     for (auto& stage : stages)
-        stage.processRun (x, count);
+        stage.processRun (x, count, instructions);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Denormals.h"
+#include "engine/VectorInstructions.h"
 
 #include <array>
 #include <cstddef>
@@ -36,8 +37,9 @@ struct AllpassStage
         return flushBelow (y, signalFlushLevel);
     }
 
-    /** count samples through the stage in place, exactly as count calls of process. */
-    void processRun (double* x, int count);
+    /** count samples through the stage in place, exactly as count calls of process, with the
+      given version of the vector code (every version gives the same values). */
+    void processRun (double* x, int count, VectorInstructions instructions = fastestVectorInstructions());
 };
 
 /** The eight allpasses in series that diffuse one scene's reverb send before it enters the scene's
@@ -56,7 +58,7 @@ struct SceneDiffuser
     }
 
     /** count samples through the eight stages in place, exactly as count calls of process. */
-    void processRun (double* x, int count);
+    void processRun (double* x, int count, VectorInstructions instructions = fastestVectorInstructions());
 
     void clear();
 };

@@ -135,10 +135,10 @@ FractionalDelay splitDelay (double d)
     return { (int) whole, d - whole };
 }
 
-void readRun (const double* line, int mask, int start, FractionalDelay delay, double* out, int count)
+void readRun (const double* line, int mask, int start, FractionalDelay delay, double* out, int count, VectorInstructions instructions)
 {
 #if GLOAMSPIRE_HAS_WIDE_VERSIONS
-    switch (fastestVectorInstructions())
+    switch (instructions)
     {
         case VectorInstructions::avx512:
             return readRunAvx512 (line, mask, start, delay, out, count);
@@ -147,15 +147,17 @@ void readRun (const double* line, int mask, int start, FractionalDelay delay, do
         case VectorInstructions::baseline:
             break;
     }
+#else
+    (void) instructions;
 #endif
 
     readRunBaseline (line, mask, start, delay, out, count);
 }
 
-void sumTapsRun (const double* line, int mask, int start, const TapRead* taps, int tapCount, double* out, int count)
+void sumTapsRun (const double* line, int mask, int start, const TapRead* taps, int tapCount, double* out, int count, VectorInstructions instructions)
 {
 #if GLOAMSPIRE_HAS_WIDE_VERSIONS
-    switch (fastestVectorInstructions())
+    switch (instructions)
     {
         case VectorInstructions::avx512:
             return sumTapsRunAvx512 (line, mask, start, taps, tapCount, out, count);
@@ -164,6 +166,8 @@ void sumTapsRun (const double* line, int mask, int start, const TapRead* taps, i
         case VectorInstructions::baseline:
             break;
     }
+#else
+    (void) instructions;
 #endif
 
     sumTapsRunBaseline (line, mask, start, taps, tapCount, out, count);

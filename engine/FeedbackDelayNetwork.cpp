@@ -178,84 +178,32 @@ namespace
 // sample by sample because a pass is never longer than the shortest distance a read reaches back.
 constexpr int passLength = 32;
 
-/** The Hadamard butterflies between lanes h apart inside every vector. */
-template <int h, typename V>
-GLOAMSPIRE_ALWAYS_INLINE V butterflyInside (V v)
+/** hadamardInPlace on sixteen vectors at once, lane by lane: lane m of the vectors holds the
+    sixteen values of one transform. */
+template <typename V>
+GLOAMSPIRE_ALWAYS_INLINE void hadamardRows (V (&v)[fdnLineCount])
 {
-    constexpr int lanes = (int) (sizeof (V) / sizeof (double));
-
-    if constexpr (lanes == 2)
+#pragma GCC unroll 4
+    for (int h = 1; h < fdnLineCount; h *= 2)
     {
-        static_assert (h == 1);
-        const V a = __builtin_shufflevector (v, v, 0, 0);
-        const V b = __builtin_shufflevector (v, v, 1, 1);
-        return __builtin_shufflevector (a + b, a - b, 0, 3);
-    }
-    else if constexpr (lanes == 4 && h == 1)
-    {
-        const V a = __builtin_shufflevector (v, v, 0, 0, 2, 2);
-        const V b = __builtin_shufflevector (v, v, 1, 1, 3, 3);
-        return __builtin_shufflevector (a + b, a - b, 0, 5, 2, 7);
-    }
-    else if constexpr (lanes == 4 && h == 2)
-    {
-        const V a = __builtin_shufflevector (v, v, 0, 1, 0, 1);
-        const V b = __builtin_shufflevector (v, v, 2, 3, 2, 3);
-        return __builtin_shufflevector (a + b, a - b, 0, 1, 6, 7);
-    }
-    else if constexpr (lanes == 8 && h == 1)
-    {
-        const V a = __builtin_shufflevector (v, v, 0, 0, 2, 2, 4, 4, 6, 6);
-        const V b = __builtin_shufflevector (v, v, 1, 1, 3, 3, 5, 5, 7, 7);
-        return __builtin_shufflevector (a + b, a - b, 0, 9, 2, 11, 4, 13, 6, 15);
-    }
-    else if constexpr (lanes == 8 && h == 2)
-    {
-        const V a = __builtin_shufflevector (v, v, 0, 1, 0, 1, 4, 5, 4, 5);
-        const V b = __builtin_shufflevector (v, v, 2, 3, 2, 3, 6, 7, 6, 7);
-        return __builtin_shufflevector (a + b, a - b, 0, 1, 10, 11, 4, 5, 14, 15);
-    }
-    else
-    {
-        static_assert (lanes == 8 && h == 4);
-        const V a = __builtin_shufflevector (v, v, 0, 1, 2, 3, 0, 1, 2, 3);
-        const V b = __builtin_shufflevector (v, v, 4, 5, 6, 7, 4, 5, 6, 7);
-        return __builtin_shufflevector (a + b, a - b, 0, 1, 2, 3, 12, 13, 14, 15);
-    }
-}
-
-/** hadamard16 on sixteen values held lanes-wide, without the final scale. */
-template <typename V, std::size_t groups>
-GLOAMSPIRE_ALWAYS_INLINE void hadamardLanes (V (&v)[groups])
-{
-    for (auto& x : v)
-    {
-        x = butterflyInside<1> (x);
-
-        if constexpr (groups <= 4)
-            x = butterflyInside<2> (x);
-
-        if constexpr (groups == 2)
-            x = butterflyInside<4> (x);
-    }
-
-    for (std::size_t h = 1; h < groups; h *= 2)
-    {
-        for (std::size_t block = 0; block < groups; block += 2 * h)
+#pragma GCC unroll 8
+        for (int block = 0; block < fdnLineCount; block += 2 * h)
         {
-            for (std::size_t g = block; g < block + h; ++g)
+#pragma GCC unroll 8
+            for (int i = block; i < block + h; ++i)
             {
-                const V a = v[g], b = v[g + h];
-                v[g] = a + b;
-                v[g + h] = a - b;
+                const V a = v[i], b = v[i + h];
+                v[i] = a + b;
+                v[i + h] = a - b;
             }
         }
     }
+
+#pragma GCC unroll 16
+    for (auto& x : v)
+        x *= 0.25;
 }
 
-/** The interpolated reads of one line for lanes * count consecutive samples: values holds their
-    modulation phases on the way in and the reads on the way out; sample t of them is written at
-    writeIndex + t. */
 /** Lane 0 of v in every lane. */
 template <typename Int>
 GLOAMSPIRE_ALWAYS_INLINE Int firstLaneEverywhere (Int v)
@@ -268,6 +216,9 @@ GLOAMSPIRE_ALWAYS_INLINE Int firstLaneEverywhere (Int v)
         return __builtin_shufflevector (v, v, 0, 0, 0, 0, 0, 0, 0, 0);
 }
 
+/** The interpolated reads of one line for lanes * count consecutive samples: values holds their
+    modulation phases on the way in and the reads on the way out; sample t of them is written at
+    writeIndex + t. */
 template <typename V, std::size_t count>
 GLOAMSPIRE_ALWAYS_INLINE void interpolateReads (double* values, const double* buffer, int mask, int writeIndex, double depth, double delay, double upper)
 {
@@ -301,6 +252,20 @@ GLOAMSPIRE_ALWAYS_INLINE void interpolateReads (double* values, const double* bu
         d[i] = p - whole;
     }
 
+    // Whether every sample of the step has one whole part, so that each line of points lies side
+    // by side in the buffer (nearly always: the modulation moves a read by a small fraction of a
+    // sample per sample).
+    Int spread = wholeIndex[0] ^ firstLaneEverywhere (wholeIndex[0]);
+
+    for (std::size_t i = 1; i < count; ++i)
+        spread |= wholeIndex[i] ^ firstLaneEverywhere (wholeIndex[0]);
+
+    // The four points of sample t lie at r - 2 .. r + 1 with r = writeIndex + t - whole. With one
+    // whole part, the step's points lie side by side unless they reach over the end of the
+    // buffer.
+    const int stepFirst = (writeIndex - (int) wholeIndex[0][0] - 2) & mask;
+    const bool sideBySide = ! anyLane (spread) && stepFirst + (int) count * lanes + 2 <= mask;
+
     for (std::size_t i = 0; i < count; ++i)
     {
         const V di = d[i];
@@ -309,14 +274,11 @@ GLOAMSPIRE_ALWAYS_INLINE void interpolateReads (double* values, const double* bu
         const V w2 = -(di + 1.0) * di * (di - 2.0) / 2.0;
         const V w3 = (di + 1.0) * di * (di - 1.0) / 6.0;
 
-        // The four points of sample t lie at r - 2 .. r + 1 with r = writeIndex + t - whole.
-        const int first = writeIndex + (int) i * lanes - (int) wholeIndex[i][0] - 2;
         V afterNext, after, at, before;
 
-        Int spread = wholeIndex[i] ^ firstLaneEverywhere (wholeIndex[i]);
-
-        if (! anyLane (spread) && (first & mask) == first && first + lanes + 2 <= mask)
+        if (sideBySide)
         {
+            const int first = stepFirst + (int) i * lanes;
             afterNext = loadVector<V> (buffer + first);
             after = loadVector<V> (buffer + first + 1);
             at = loadVector<V> (buffer + first + 2);
@@ -412,8 +374,10 @@ GLOAMSPIRE_ALWAYS_INLINE void runNetworkLanes (FeedbackDelayNetwork& network, co
     typedef typename VectorOf<lanes>::Double V;
     constexpr int n = fdnLineCount;
     constexpr int groups = n / lanes;
-    constexpr std::size_t vectorsPerStep = 4;
-    constexpr int step = lanes * (int) vectorsPerStep;
+    // A full pass's reads of one line are worked out together: the sine's long chains of
+    // arithmetic for that many vectors keep the processor busy while each waits for its own.
+    constexpr std::size_t vectorsPerStep = (std::size_t) (passLength / lanes);
+    constexpr int step = passLength;
     constexpr auto groupCount = (std::size_t) groups;
 
     // Rows of the pass's work: by line (one row per line, a value per sample) and by sample (one
@@ -447,18 +411,6 @@ GLOAMSPIRE_ALWAYS_INLINE void runNetworkLanes (FeedbackDelayNetwork& network, co
         pass = std::min (pass, (int) lowest - 2);
     }
 
-    V feedbackSigns[groupCount], inputWeightLanes[groupCount], biasLanes[groupCount];
-
-    for (int g = 0; g < groups; ++g)
-    {
-        for (int m = 0; m < lanes; ++m)
-        {
-            feedbackSigns[g][m] = fdnFeedbackSigns[(std::size_t) (g * lanes + m)];
-            inputWeightLanes[g][m] = inputWeights[(std::size_t) (g * lanes + m)];
-            biasLanes[g][m] = writeBiases[(std::size_t) (g * lanes + m)];
-        }
-    }
-
     alignas (64) double byLine[n * lineRow];
     alignas (64) double bySample[passLength * sampleRow];
 
@@ -479,7 +431,6 @@ GLOAMSPIRE_ALWAYS_INLINE void runNetworkLanes (FeedbackDelayNetwork& network, co
     for (int done = 0; done < count; done += pass)
     {
         const int length = std::min (pass, count - done);
-        const int padded = (length + step - 1) / step * step;
         const int whole = (length + lanes - 1) / lanes * lanes;
 
         // Phases, sample by sample, then by line (the last one repeated to fill the vectors).
@@ -499,7 +450,7 @@ GLOAMSPIRE_ALWAYS_INLINE void runNetworkLanes (FeedbackDelayNetwork& network, co
             mayWrap = mayWrap || anyLane (phase[g] + (increment * 1.001 + 1e-15) * (double) (length + 1) >= twoPi);
         }
 
-        for (int t = 0; t < padded; ++t)
+        for (int t = 0; t < whole; ++t)
         {
             for (std::size_t g = 0; g < groupCount; ++g)
             {
@@ -518,17 +469,27 @@ GLOAMSPIRE_ALWAYS_INLINE void runNetworkLanes (FeedbackDelayNetwork& network, co
         for (std::size_t g = 0; g < groupCount; ++g)
             storeVector (&network.phase[g * (std::size_t) lanes], phase[g]);
 
-        toLines (padded);
+        toLines (whole);
 
-        // Each line's interpolated reads for the pass, over its consecutive samples.
+        // Each line's interpolated reads for the pass, over its consecutive samples: a whole pass
+        // at once, or a shorter one vector by vector.
         for (int k = 0; k < n; ++k)
-            for (int t = 0; t < padded; t += step)
-                interpolateReads<V, vectorsPerStep> (&byLine[(std::size_t) k * lineRow + (std::size_t) t], buffers[k], masks[k], writeIndex[k] + t, depth, delay[k], upper[k]);
+        {
+            double* const values = &byLine[(std::size_t) k * lineRow];
+
+            if (whole == step)
+            {
+                interpolateReads<V, vectorsPerStep> (values, buffers[k], masks[k], writeIndex[k], depth, delay[k], upper[k]);
+                continue;
+            }
+
+            for (int t = 0; t < whole; t += lanes)
+                interpolateReads<V, 1> (values + t, buffers[k], masks[k], writeIndex[k] + t, depth, delay[k], upper[k]);
+        }
 
         toSamples (whole);
 
-        // Band decay, mix and feedback, sample by sample over all lines. The decayed values go to
-        // the by-line rows for the outputs, the feedback to the by-sample rows for the writes.
+        // Band decay, sample by sample over all lines.
         V lowStates[groupCount], highStates[groupCount];
 
         for (std::size_t g = 0; g < groupCount; ++g)
@@ -539,57 +500,26 @@ GLOAMSPIRE_ALWAYS_INLINE void runNetworkLanes (FeedbackDelayNetwork& network, co
 
         alignas (64) double decayedBySample[passLength * sampleRow];
 
-        for (int t = 0; t < whole; ++t)
+        for (int t = 0; t < length; ++t)
         {
-            double* const row = &bySample[(std::size_t) t * sampleRow];
-            V decayed[groupCount];
+            const double* const row = &bySample[(std::size_t) t * sampleRow];
 
             for (std::size_t g = 0; g < groupCount; ++g)
             {
                 const std::size_t k0 = g * (std::size_t) lanes;
                 const V y = loadVector<V> (row + k0);
 
-                const V lo = flushBelowVector ((y - lowStates[g]) * loadVector<V> (&network.lowCoeff[k0]) + lowStates[g], networkFlushLevel);
-                const V hi = flushBelowVector ((y - highStates[g]) * loadVector<V> (&network.highCoeff[k0]) + highStates[g], networkFlushLevel);
+                lowStates[g] = flushBelowVector ((y - lowStates[g]) * loadVector<V> (&network.lowCoeff[k0]) + lowStates[g], networkFlushLevel);
+                highStates[g] = flushBelowVector ((y - highStates[g]) * loadVector<V> (&network.highCoeff[k0]) + highStates[g], networkFlushLevel);
+                const V lo = lowStates[g], hi = highStates[g];
 
-                // Samples past the end of the pass only fill the vectors; they leave no trace.
-                if (t < length)
-                {
-                    lowStates[g] = lo;
-                    highStates[g] = hi;
-                }
-
-                decayed[g] = flushBelowVector (((y - lo) - (y - hi)) * loadVector<V> (&network.gainMid[k0]) + lo * loadVector<V> (&network.gainLow[k0]) + (y - hi) * loadVector<V> (&network.gainHigh[k0]), networkFlushLevel);
-                storeVector (&decayedBySample[(std::size_t) t * sampleRow + k0], decayed[g]);
+                const V decayed = flushBelowVector (((y - lo) - (y - hi)) * loadVector<V> (&network.gainMid[k0]) + lo * loadVector<V> (&network.gainLow[k0]) + (y - hi) * loadVector<V> (&network.gainHigh[k0]), networkFlushLevel);
+                storeVector (&decayedBySample[(std::size_t) t * sampleRow + k0], decayed);
             }
-
-            hadamardLanes (decayed);
-
-            V feedback[groupCount];
-
-            if constexpr (lanes == 8)
-            {
-                const V a = decayed[0] * 0.25, b = decayed[1] * 0.25;
-                feedback[0] = __builtin_shufflevector (a, b, 5, 12, 3, 9, 14, 0, 7, 10);
-                feedback[1] = __builtin_shufflevector (a, b, 2, 15, 8, 1, 11, 6, 13, 4);
-            }
-            else
-            {
-                alignas (64) double mixed[n];
-
-                for (std::size_t g = 0; g < groupCount; ++g)
-                    storeVector (&mixed[g * (std::size_t) lanes], decayed[g] * 0.25);
-
-                for (std::size_t g = 0; g < groupCount; ++g)
-                    for (int m = 0; m < lanes; ++m)
-                        feedback[g][m] = mixed[fdnFeedbackPermutation[g * (std::size_t) lanes + (std::size_t) m]];
-            }
-
-            const double x = t < length ? input[done + t] : 0.0;
-
-            for (std::size_t g = 0; g < groupCount; ++g)
-                storeVector (row + g * (std::size_t) lanes, (inputWeightLanes[g] * x + flushBelowVector (feedbackSigns[g] * feedback[g], networkFlushLevel)) + biasLanes[g]);
         }
+
+        // Samples past the end of the pass only fill the vectors of the steps below.
+        std::fill (&decayedBySample[(std::size_t) length * sampleRow], &decayedBySample[(std::size_t) whole * sampleRow], 0.0);
 
         for (std::size_t g = 0; g < groupCount; ++g)
         {
@@ -634,47 +564,57 @@ GLOAMSPIRE_ALWAYS_INLINE void runNetworkLanes (FeedbackDelayNetwork& network, co
             }
         }
 
-        // The pass's writes, line by line: straight into the lines where none of them wraps.
-        bool wraps = length % lanes != 0;
+        // The mix and the feedback, several samples at once: vector k holds line k's decayed values
+        // for lanes consecutive samples, so the Hadamard butterflies run between whole vectors,
+        // and line k's feedback is vector fdnFeedbackPermutation[k] of the mix, written straight
+        // into the line unless some line's writes reach over the end of its buffer in this pass.
+        // Only the pass's own samples are written.
+        bool wraps = false;
+        double* slots[n];
 
         for (int k = 0; k < n; ++k)
-            wraps = wraps || writeIndex[k] + length - 1 > masks[k];
-
-        if (! wraps)
         {
-            for (int t = 0; t < length; t += lanes)
-                for (int k = 0; k < n; k += lanes)
-                    transposeBlockToRows<V> (&bySample[(std::size_t) t * sampleRow + (std::size_t) k], sampleRow, [&] (std::size_t j)
-                                             { return buffers[k + (int) j] + writeIndex[k + (int) j] + t; });
+            wraps = wraps || writeIndex[k] + length - 1 > masks[k];
+            slots[k] = buffers[k] + writeIndex[k];
+        }
+
+        for (int t = 0; t < whole; t += lanes)
+        {
+            V mix[n];
 
             for (int k = 0; k < n; ++k)
-                writeIndex[k] = (writeIndex[k] + length) & masks[k];
+                mix[k] = loadVector<V> (&decayedByLine[(std::size_t) k * lineRow + (std::size_t) t]);
 
-            continue;
+            hadamardRows (mix);
+
+            const bool full = t + lanes <= length;
+            V x = {};
+
+            if (full)
+                x = loadVector<V> (input + done + t);
+            else
+                for (int m = 0; t + m < length; ++m)
+                    x[m] = input[done + t + m];
+
+            for (int k = 0; k < n; ++k)
+            {
+                const auto kk = (std::size_t) k;
+                const V feedback = fdnFeedbackSigns[kk] * mix[fdnFeedbackPermutation[kk]];
+                const V value = (inputWeights[kk] * x + flushBelowVector (feedback, networkFlushLevel)) + writeBiases[kk];
+
+                if (full && ! wraps)
+                {
+                    storeVector (slots[k] + t, value);
+                    continue;
+                }
+
+                for (int m = 0; m < lanes && t + m < length; ++m)
+                    buffers[k][(writeIndex[k] + t + m) & masks[k]] = value[m];
+            }
         }
-
-        toLines (whole);
 
         for (int k = 0; k < n; ++k)
-        {
-            double* buffer = buffers[k];
-            const int mask = masks[k];
-            const double* values = &byLine[(std::size_t) k * lineRow];
-            int t = 0;
-
-            if (writeIndex[k] + length - 1 <= mask)
-            {
-                double* slots = buffer + writeIndex[k];
-
-                for (; t + lanes <= length; t += lanes)
-                    storeVector (slots + t, loadVector<V> (values + t));
-            }
-
-            for (; t < length; ++t)
-                buffer[(writeIndex[k] + t) & mask] = values[t];
-
-            writeIndex[k] = (writeIndex[k] + length) & mask;
-        }
+            writeIndex[k] = (writeIndex[k] + length) & masks[k];
     }
 
     for (int k = 0; k < n; ++k)

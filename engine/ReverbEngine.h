@@ -69,6 +69,17 @@ struct ReverbEngine
       echoRight is 0. */
     inline void processEcho (double voice, bool stereo, double& echoLeft, double& echoRight);
 
+    /** detectSibilance with the band-pass and low-pass run by filters (voice, band, low), which
+      the run loop does in the two lanes of a vector. */
+    template <typename Filters>
+    inline void detectSibilanceWith (double voice, Filters&& filters);
+
+    /** processEcho with the control values echo01 (smoothedEcho / 100) and size01 (smoothedSize /
+      100, clamped to 0..1) worked out by the caller, and the taps' high-pass and low-pass run by
+      filters (tapLeft, tapRight, echoLeft, echoRight), only on the left side unless stereo. */
+    template <typename Filters>
+    inline void processEchoWith (double voice, bool stereo, double echo01, double size01, double& echoLeft, double& echoRight, Filters&& filters);
+
     // Coefficient setters; each reads sampleRate. Tone arguments are control values 0..100.
     void updateSendHighPass (double tone);
     void updateToneTilt (double tone);
@@ -80,6 +91,11 @@ struct ReverbEngine
 
     double sampleRate = 48000.0;
     int activeScene = 3; // HALL, the parameter's default
+
+    /** The version of the vector code that process runs: the widest this processor has. Every
+      version gives the same output to the bit; tests and benchmarks set a narrower one to compare
+      or time it (never one the processor lacks). */
+    VectorInstructions vectorInstructions = fastestVectorInstructions();
 
     // Control smoothing. The construction values are the parameters' defaults; prepare, the first
     // setParameters and reset replace them before any audio.

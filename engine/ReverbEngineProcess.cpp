@@ -27,6 +27,19 @@ double clamp01 (double value)
     return std::max (std::min (value, 1.0), 0.0);
 }
 
+typedef VectorOf<2>::Double Pair;
+
+/** BiquadState::process in each of the two lanes: two filters run side by side, with one set of
+    coefficients (C is double) or one per lane (C is Pair). */
+template <typename C>
+GLOAMSPIRE_ALWAYS_INLINE Pair biquadPair (Pair x, Pair& z1, Pair& z2, C b0, C b1, C b2, C a1, C a2)
+{
+    const Pair y = b0 * x + z1;
+    z1 = flushBelowVector ((b1 * x - a1 * y) + z2, signalFlushLevel);
+    z2 = flushBelowVector (b2 * x - a2 * y, signalFlushLevel);
+    return flushBelowVector (y, signalFlushLevel);
+}
+
 /** The glide of the five controls for one sample, worked out without being taken yet. */
 struct Controls
 {
@@ -133,6 +146,47 @@ int ReverbEngine::runVoiceStages (const float* inL, const float* inR, int count,
 
     bool fading = false;
 
+    // The control values the echo and the send read, again only when the controls move.
+    double space01 = smoothedSpace / 100.0;
+    double echo01 = smoothedEcho / 100.0;
+    double size01 = clamp01 (smoothedSize / 100.0);
+
+    // The detector's band-pass and low-pass take the same voice, so they run side by side in the
+    // lanes of a vector, and so do the left and right echo filters; their states stay in
+    // registers for the run.
+    Pair detectorZ1 { detectorBandPassState.z1, detectorLowPassState.z1 }, detectorZ2 { detectorBandPassState.z2, detectorLowPassState.z2 };
+    const Pair detectorB0 { detectorBandPass.b0, detectorLowPass.b0 }, detectorB1 { detectorBandPass.b1, detectorLowPass.b1 }, detectorB2 { detectorBandPass.b2, detectorLowPass.b2 };
+    const Pair detectorA1 { detectorBandPass.a1, detectorLowPass.a1 }, detectorA2 { detectorBandPass.a2, detectorLowPass.a2 };
+    Pair echoHighZ1 { echoHighPassStateL.z1, echoHighPassStateR.z1 }, echoHighZ2 { echoHighPassStateL.z2, echoHighPassStateR.z2 };
+    Pair echoLowZ1 { echoLowPassStateL.z1, echoLowPassStateR.z1 }, echoLowZ2 { echoLowPassStateL.z2, echoLowPassStateR.z2 };
+
+    auto detectorFilters = [&] (double v, double& band, double& low)
+    {
+        const Pair y = biquadPair (Pair { v, v }, detectorZ1, detectorZ2, detectorB0, detectorB1, detectorB2, detectorA1, detectorA2);
+        band = y[0];
+        low = y[1];
+    };
+
+    // A mono run keeps the scalar filters of the left side and leaves the right side alone.
+    auto echoFilters = [&] (double tapLeft, double tapRight, double& left, double& right)
+    {
+        if (stereo)
+        {
+            const BiquadCoeffs& h = echoHighPass;
+            const BiquadCoeffs& l = echoLowPass;
+            const Pair high = biquadPair (Pair { tapLeft, tapRight }, echoHighZ1, echoHighZ2, h.b0, h.b1, h.b2, h.a1, h.a2);
+            const Pair y = biquadPair (high, echoLowZ1, echoLowZ2, l.b0, l.b1, l.b2, l.a1, l.a2);
+            left = y[0];
+            right = y[1];
+            return;
+        }
+
+        left = echoLowPassStateL.process (echoHighPassStateL.process (tapLeft, echoHighPass), echoLowPass);
+        right = 0.0;
+    };
+
+    int taken = count;
+
     for (int i = 0; i < count; ++i)
     {
         // The run ends before a sample that would change the pre-delay crossfade's sizes or
@@ -141,9 +195,14 @@ int ReverbEngine::runVoiceStages (const float* inL, const float* inR, int count,
         const bool fadeStarts = preDelayFadeRemaining == 0 && std::abs (targetSize - preDelaySize) >= preDelayStepSize;
 
         if (i == 0)
+        {
             fading = runBuffers.fading = fadeStarts || preDelayFadeRemaining > 0;
+        }
         else if (fading ? preDelayFadeRemaining == 0 : fadeStarts)
-            return i;
+        {
+            taken = i;
+            break;
+        }
 
         if (! controlsSettled)
         {
@@ -160,13 +219,19 @@ int ReverbEngine::runVoiceStages (const float* inL, const float* inR, int count,
             const bool shapeChanges = shapeRecompute (next.size, next.tone, targetSize, targetTone, appliedShapeSize, appliedShapeTone, shapeSize, shapeTone);
 
             if (i > 0 && (tiltChanges || shapeChanges))
-                return i;
+            {
+                taken = i;
+                break;
+            }
 
             smoothedSpace = next.space;
             smoothedSize = next.size;
             smoothedTone = next.tone;
             smoothedEcho = next.echo;
             smoothedClear = next.clear;
+            space01 = smoothedSpace / 100.0;
+            echo01 = smoothedEcho / 100.0;
+            size01 = clamp01 (smoothedSize / 100.0);
 
             if (sendChanges)
             {
@@ -204,7 +269,7 @@ int ReverbEngine::runVoiceStages (const float* inL, const float* inR, int count,
             v = 0.0;
 
         // The detectors hear the voice before the talk gain.
-        detectSibilance (v);
+        detectSibilanceWith (v, detectorFilters);
         runBuffers.duckGain[(std::size_t) i] = detectVoiceForDucking (v);
 
         if (talkOn)
@@ -221,13 +286,12 @@ int ReverbEngine::runVoiceStages (const float* inL, const float* inR, int count,
             v *= talkGain;
 
         double echoL = 0.0, echoR = 0.0;
-        processEcho (v, stereo, echoL, echoR);
+        processEchoWith (v, stereo, echo01, size01, echoL, echoR, echoFilters);
         runBuffers.echoLeft[(std::size_t) i] = echoL;
         runBuffers.echoRight[(std::size_t) i] = echoR;
         const double echoMid = stereo ? (echoL + echoR) * 0.5 : echoL;
 
         // The send takes the voice and its echoes, so the repeats are reverberated too.
-        const double space01 = smoothedSpace / 100.0;
         double x = space01 * space01 * 0.5 * (echoMid + v);
         x = sendHighPassState.process (x, sendHighPass);
 
@@ -255,7 +319,18 @@ int ReverbEngine::runVoiceStages (const float* inL, const float* inR, int count,
         }
     }
 
-    return count;
+    detectorBandPassState = { detectorZ1[0], detectorZ2[0] };
+    detectorLowPassState = { detectorZ1[1], detectorZ2[1] };
+
+    if (stereo)
+    {
+        echoHighPassStateL = { echoHighZ1[0], echoHighZ2[0] };
+        echoHighPassStateR = { echoHighZ1[1], echoHighZ2[1] };
+        echoLowPassStateL = { echoLowZ1[0], echoLowZ2[0] };
+        echoLowPassStateR = { echoLowZ1[1], echoLowZ2[1] };
+    }
+
+    return taken;
 }
 
 void ReverbEngine::runReverbStages (int count, float* outL, float* outR)
@@ -279,11 +354,11 @@ void ReverbEngine::runReverbStages (int count, float* outL, float* outR)
     const TimingReads& reads = timingReadsFor (b.fading ? preDelayFadeFromSize : preDelaySize, nullptr);
     const TimingReads& toReads = b.fading ? timingReadsFor (preDelayFadeToSize, &reads) : reads;
 
-    readRun (preDelayLine.data(), preDelayMask, preDelayStart, reads.preDelay, b.preDelayed.data(), count);
+    readRun (preDelayLine.data(), preDelayMask, preDelayStart, reads.preDelay, b.preDelayed.data(), count, vectorInstructions);
 
     if (b.fading)
     {
-        readRun (preDelayLine.data(), preDelayMask, preDelayStart, toReads.preDelay, b.newSizeLeft.data(), count);
+        readRun (preDelayLine.data(), preDelayMask, preDelayStart, toReads.preDelay, b.newSizeLeft.data(), count, vectorInstructions);
 
         for (std::size_t n = 0; n < (std::size_t) count; ++n)
         {
@@ -301,13 +376,13 @@ void ReverbEngine::runReverbStages (int count, float* outL, float* outR)
         for (int i = 0; i < count; ++i)
             earlyLine[(std::size_t) ((earlyStart + i) & earlyMask)] = flushBelow (b.preDelayed[(std::size_t) i], signalFlushLevel);
 
-        sumTapsRun (earlyLine.data(), earlyMask, earlyStart, reads.left.data(), reads.tapCount, b.earlyLeft.data(), count);
-        sumTapsRun (earlyLine.data(), earlyMask, earlyStart, reads.right.data(), reads.tapCount, b.earlyRight.data(), count);
+        sumTapsRun (earlyLine.data(), earlyMask, earlyStart, reads.left.data(), reads.tapCount, b.earlyLeft.data(), count, vectorInstructions);
+        sumTapsRun (earlyLine.data(), earlyMask, earlyStart, reads.right.data(), reads.tapCount, b.earlyRight.data(), count, vectorInstructions);
 
         if (b.fading)
         {
-            sumTapsRun (earlyLine.data(), earlyMask, earlyStart, toReads.left.data(), toReads.tapCount, b.newSizeLeft.data(), count);
-            sumTapsRun (earlyLine.data(), earlyMask, earlyStart, toReads.right.data(), toReads.tapCount, b.newSizeRight.data(), count);
+            sumTapsRun (earlyLine.data(), earlyMask, earlyStart, toReads.left.data(), toReads.tapCount, b.newSizeLeft.data(), count, vectorInstructions);
+            sumTapsRun (earlyLine.data(), earlyMask, earlyStart, toReads.right.data(), toReads.tapCount, b.newSizeRight.data(), count, vectorInstructions);
 
             for (std::size_t n = 0; n < (std::size_t) count; ++n)
             {
@@ -322,10 +397,10 @@ void ReverbEngine::runReverbStages (int count, float* outL, float* outR)
         if (profile.diffuseEarlyReflections)
         {
             for (auto& stage : inputAllpassL)
-                stage.processRun (b.earlyLeft.data(), count);
+                stage.processRun (b.earlyLeft.data(), count, vectorInstructions);
 
             for (auto& stage : inputAllpassR)
-                stage.processRun (b.earlyRight.data(), count);
+                stage.processRun (b.earlyRight.data(), count, vectorInstructions);
         }
     }
     else
@@ -334,26 +409,22 @@ void ReverbEngine::runReverbStages (int count, float* outL, float* outR)
         std::fill (b.earlyRight.begin(), b.earlyRight.begin() + count, 0.0);
     }
 
-    diffuser.processRun (b.preDelayed.data(), count);
+    diffuser.processRun (b.preDelayed.data(), count, vectorInstructions);
 
     // A quarter of the mid reflections joins the network input.
     for (std::size_t n = 0; n < (std::size_t) count; ++n)
         b.networkInput[n] = hasEarlyReflections ? b.preDelayed[n] + ((b.earlyLeft[n] + b.earlyRight[n]) * 0.5) * 0.5 : b.preDelayed[n];
 
-    network.processBlock (b.networkInput.data(), b.networkLeft.data(), b.networkRight.data(), count);
+    network.processBlockWith (vectorInstructions, b.networkInput.data(), b.networkLeft.data(), b.networkRight.data(), count);
 
     // The tilt runs both channels in the two lanes of a vector: one coefficient record, a state
     // per channel, the arithmetic of BiquadState::process in each lane.
-    typedef VectorOf<2>::Double Pair;
     Pair lowZ1 { tiltLowStateL.z1, tiltLowStateR.z1 }, lowZ2 { tiltLowStateL.z2, tiltLowStateR.z2 };
     Pair highZ1 { tiltHighStateL.z1, tiltHighStateR.z1 }, highZ2 { tiltHighStateL.z2, tiltHighStateR.z2 };
 
     auto shelf = [] (Pair x, Pair& z1, Pair& z2, const BiquadCoeffs& c)
     {
-        const Pair y = c.b0 * x + z1;
-        z1 = flushBelowVector ((c.b1 * x - c.a1 * y) + z2, signalFlushLevel);
-        z2 = flushBelowVector (c.b2 * x - c.a2 * y, signalFlushLevel);
-        return flushBelowVector (y, signalFlushLevel);
+        return biquadPair (x, z1, z2, c.b0, c.b1, c.b2, c.a1, c.a2);
     };
 
     for (std::size_t n = 0; n < (std::size_t) count; ++n)

@@ -89,8 +89,17 @@ struct EchoTap
 
 inline void ReverbEngine::detectSibilance (double voice)
 {
-    const double band = detectorBandPassState.process (voice, detectorBandPass);
-    const double low = detectorLowPassState.process (voice, detectorLowPass);
+    detectSibilanceWith (voice, [this] (double v, double& band, double& low)
+                         {
+                             band = detectorBandPassState.process (v, detectorBandPass);
+                             low = detectorLowPassState.process (v, detectorLowPass); });
+}
+
+template <typename Filters>
+inline void ReverbEngine::detectSibilanceWith (double voice, Filters&& filters)
+{
+    double band = 0.0, low = 0.0;
+    filters (voice, band, low);
 
     const double a = 1.0 - deEssFollowerDecay;
     sibilancePower += (band * band - sibilancePower) * a;
@@ -194,13 +203,19 @@ inline double ReverbEngine::detectVoiceForDucking (double voice)
 
 inline void ReverbEngine::processEcho (double voice, bool stereo, double& echoLeft, double& echoRight)
 {
-    const double echo01 = smoothedEcho / 100.0;
+    processEchoWith (voice, stereo, smoothedEcho / 100.0, std::max (std::min (smoothedSize / 100.0, 1.0), 0.0), echoLeft, echoRight, [this, stereo] (double tapLeft, double tapRight, double& left, double& right)
+                     {
+                         left = echoLowPassStateL.process (echoHighPassStateL.process (tapLeft, echoHighPass), echoLowPass);
+                         right = stereo ? echoLowPassStateR.process (echoHighPassStateR.process (tapRight, echoHighPass), echoLowPass) : 0.0; });
+}
+
+template <typename Filters>
+inline void ReverbEngine::processEchoWith (double voice, bool stereo, double echo01, double size01, double& echoLeft, double& echoRight, Filters&& filters)
+{
     const double feedback = wetPathSteps::echoLeastFeedback + wetPathSteps::echoFeedbackRange * echo01;
     const double inputGain = wetPathSteps::echoLargestInput * (echo01 * echo01);
 
     // pow only when the size has moved since the last sample.
-    const double size01 = std::max (std::min (smoothedSize / 100.0, 1.0), 0.0);
-
     if (size01 != echoTimeSize01)
     {
         echoTimeSize01 = size01;
@@ -221,18 +236,28 @@ inline void ReverbEngine::processEcho (double voice, bool stereo, double& echoLe
     const int w0 = echoWriteIndex;
 
     wetPathSteps::EchoTap left { echoLineL, echoDelayL, echoFadeFromL, echoFadeToL, echoFadeRemainingL, echoFadeLengthL };
-    echoLeft = echoLowPassStateL.process (echoHighPassStateL.process (left.read (w0, echoMask, echoWantedL, crossfadeSamples), echoHighPass), echoLowPass);
-    echoLineL[(std::size_t) w0] = flushBelow (feedback * echoLeft + inputGain * voice, signalFlushLevel);
-    echoLeft = flushBelow (echoLeft, signalFlushLevel);
-
-    echoRight = 0.0;
+    const double tapLeft = left.read (w0, echoMask, echoWantedL, crossfadeSamples);
+    double tapRight = 0.0;
 
     if (stereo)
     {
         wetPathSteps::EchoTap right { echoLineR, echoDelayR, echoFadeFromR, echoFadeToR, echoFadeRemainingR, echoFadeLengthR };
-        echoRight = echoLowPassStateR.process (echoHighPassStateR.process (right.read (w0, echoMask, echoWantedR, crossfadeSamples), echoHighPass), echoLowPass);
+        tapRight = right.read (w0, echoMask, echoWantedR, crossfadeSamples);
+    }
+
+    filters (tapLeft, tapRight, echoLeft, echoRight);
+
+    echoLineL[(std::size_t) w0] = flushBelow (feedback * echoLeft + inputGain * voice, signalFlushLevel);
+    echoLeft = flushBelow (echoLeft, signalFlushLevel);
+
+    if (stereo)
+    {
         echoLineR[(std::size_t) w0] = flushBelow (feedback * echoRight + inputGain * voice, signalFlushLevel);
         echoRight = flushBelow (echoRight, signalFlushLevel);
+    }
+    else
+    {
+        echoRight = 0.0;
     }
 
     echoWriteIndex = (w0 + 1) & echoMask;

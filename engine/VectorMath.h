@@ -26,16 +26,33 @@ struct VectorOf
 // that function's target.
 #define GLOAMSPIRE_ALWAYS_INLINE inline __attribute__ ((always_inline))
 
-/** Whether any lane of a comparison result is set. */
+/** Whether any lane of a comparison result is set: the halves are folded onto one another down
+    to one lane. */
 template <typename Int>
 GLOAMSPIRE_ALWAYS_INLINE bool anyLane (Int mask)
 {
-    std::int64_t any = 0;
+    constexpr int lanes = (int) (sizeof (Int) / sizeof (std::int64_t));
 
-    for (int i = 0; i < (int) (sizeof (Int) / sizeof (std::int64_t)); ++i)
-        any |= mask[i];
+    if constexpr (lanes == 8)
+    {
+        const auto half = __builtin_shufflevector (mask, mask, 0, 1, 2, 3) | __builtin_shufflevector (mask, mask, 4, 5, 6, 7);
+        const auto quarter = __builtin_shufflevector (half, half, 0, 1) | __builtin_shufflevector (half, half, 2, 3);
+        return (quarter[0] | quarter[1]) != 0;
+    }
+    else if constexpr (lanes == 4)
+    {
+        const auto half = __builtin_shufflevector (mask, mask, 0, 1) | __builtin_shufflevector (mask, mask, 2, 3);
+        return (half[0] | half[1]) != 0;
+    }
+    else
+    {
+        std::int64_t any = 0;
 
-    return any != 0;
+        for (int i = 0; i < lanes; ++i)
+            any |= mask[i];
+
+        return any != 0;
+    }
 }
 
 template <typename V>
@@ -89,7 +106,6 @@ GLOAMSPIRE_ALWAYS_INLINE void sinesOfPhases (V (&x)[count])
 {
     typedef decltype (x[0] < x[0]) Int;
     typedef typename VectorOf<(int) (sizeof (V) / sizeof (double))>::UInt UInt;
-    constexpr int lanes = (int) (sizeof (V) / sizeof (double));
 
     // 1.5 * 2^52: adding it rounds to a whole number, which then sits in the low bits.
     constexpr double roundingShifter = 0x1.8p52;
@@ -130,13 +146,8 @@ GLOAMSPIRE_ALWAYS_INLINE void sinesOfPhases (V (&x)[count])
         allOdd &= quadrant[i] & 1;
     }
 
-    std::int64_t oddLanesSeen = 0, evenLanesSeen = 0;
-
-    for (int m = 0; m < lanes; ++m)
-    {
-        oddLanesSeen |= anyOdd[m];
-        evenLanesSeen |= allOdd[m] ^ 1;
-    }
+    const bool oddLanesSeen = anyLane (anyOdd);
+    const bool evenLanesSeen = anyLane (allOdd ^ 1);
 
     // sin(y0 + y1) = y0 + y0^3 * S(z) + y1 * (1 - z / 2) to within the rounding.
     auto sine = [&] (std::size_t i)
@@ -174,12 +185,12 @@ GLOAMSPIRE_ALWAYS_INLINE void sinesOfPhases (V (&x)[count])
     };
 
     // Quadrants 1 and 3 take the cosine, 2 and 3 the negated value.
-    if (oddLanesSeen == 0)
+    if (! oddLanesSeen)
     {
         for (std::size_t i = 0; i < count; ++i)
             x[i] = sine (i);
     }
-    else if (evenLanesSeen == 0)
+    else if (! evenLanesSeen)
     {
         for (std::size_t i = 0; i < count; ++i)
             x[i] = cosine (i);

@@ -92,12 +92,20 @@ struct BenchmarkVoice
 };
 
 /** process on blocks of state.range(1) samples at 48 kHz for scene state.range(0), on the voice
-    (state.range(2) = 1) or on silence; the counter is the time per stereo frame. */
+    (state.range(2) = 1) or on silence, with version state.range(3) of the vector code (0 baseline,
+    1 AVX2, 2 AVX-512); the counter is the time per stereo frame. */
 void reverbEngineProcess (benchmark::State& state)
 {
     const int scene = (int) state.range (0);
     const int blockSize = (int) state.range (1);
     const bool signal = state.range (2) != 0;
+    const auto version = (VectorInstructions) state.range (3);
+
+    if (version > fastestVectorInstructions())
+    {
+        state.SkipWithError ("this processor lacks that version");
+        return;
+    }
 
     static const BenchmarkVoice voice;
     const std::vector<float> silence ((std::size_t) benchmarkRate, 0.0f);
@@ -106,6 +114,7 @@ void reverbEngineProcess (benchmark::State& state)
     std::vector<float> outL ((std::size_t) blockSize), outR ((std::size_t) blockSize);
 
     ReverbEngine engine;
+    engine.vectorInstructions = version;
     engine.prepare (benchmarkRate);
     engine.setParameters (sceneSettings (scene));
     engine.reset();
@@ -130,8 +139,9 @@ void reverbEngineProcess (benchmark::State& state)
 
     const double frames = (double) state.iterations() * blockSize;
     state.counters["time_per_frame"] = benchmark::Counter (frames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.SetLabel (std::string (benchmarkSceneNames[scene]) + (signal ? " signal" : " silence"));
+    static const char* const versionNames[] = { " SSE2", " AVX2", " AVX-512" };
+    state.SetLabel (std::string (benchmarkSceneNames[scene]) + (signal ? " signal" : " silence") + versionNames[(int) version]);
 }
 } // namespace
 
-BENCHMARK (reverbEngineProcess)->ArgsProduct ({ benchmark::CreateDenseRange (0, numScenes - 1, 1), { 64, 512 }, { 1, 0 } })->ArgNames ({ "scene", "block", "signal" });
+BENCHMARK (reverbEngineProcess)->ArgsProduct ({ benchmark::CreateDenseRange (0, numScenes - 1, 1), { 64, 512 }, { 1, 0 }, { 0, 1, 2 } })->ArgNames ({ "scene", "block", "signal", "version" });

@@ -1,5 +1,7 @@
 #include "engine/AllpassStage.h"
 
+#include "VectorVersions.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -89,34 +91,38 @@ TEST (AllpassStageTest, ClearedStageIsSilentAndKeepsItsShape)
         EXPECT_EQ (stage.process (0.0), 0.0);
 }
 
-TEST (AllpassStageTest, RunsGiveWhatSampleBySampleGives)
+TEST (AllpassStageTest, RunsGiveWhatSampleBySampleGivesInEveryVectorVersion)
 {
-    // Stages short and long, runs shorter and longer than the stage and crossing its end.
-    for (std::size_t length : { 1u, 3u, 62u, 370u })
+    // Stages short and long, runs shorter and longer than the stage and crossing its end, in every
+    // version of the vector code this processor has.
+    for (VectorInstructions version : vectorVersionsHere())
     {
-        for (int run : { 1, 5, 64, 700 })
+        for (std::size_t length : { 1u, 3u, 62u, 370u })
         {
-            SCOPED_TRACE (testing::Message() << "length " << length << " run " << run);
-            AllpassStage bySample, byRun;
-            bySample.prepare (length, 0.7);
-            byRun.prepare (length, 0.7);
+            for (int run : { 1, 5, 64, 700 })
+            {
+                SCOPED_TRACE (testing::Message() << vectorVersionName (version) << " length " << length << " run " << run);
+                AllpassStage bySample, byRun;
+                bySample.prepare (length, 0.7);
+                byRun.prepare (length, 0.7);
 
-            std::vector<double> input (2000);
+                std::vector<double> input (2000);
 
-            for (std::size_t n = 0; n < input.size(); ++n)
-                input[n] = std::sin (0.37 * (double) n) * (n < 1500 ? 1.0 : 1e-22);
+                for (std::size_t n = 0; n < input.size(); ++n)
+                    input[n] = std::sin (0.37 * (double) n) * (n < 1500 ? 1.0 : 1e-22);
 
-            std::vector<double> expected (input.size()), runs = input;
+                std::vector<double> expected (input.size()), runs = input;
 
-            for (std::size_t n = 0; n < input.size(); ++n)
-                expected[n] = bySample.process (input[n]);
+                for (std::size_t n = 0; n < input.size(); ++n)
+                    expected[n] = bySample.process (input[n]);
 
-            for (std::size_t n = 0; n < runs.size(); n += (std::size_t) run)
-                byRun.processRun (&runs[n], (int) std::min ((std::size_t) run, runs.size() - n));
+                for (std::size_t n = 0; n < runs.size(); n += (std::size_t) run)
+                    byRun.processRun (&runs[n], (int) std::min ((std::size_t) run, runs.size() - n), version);
 
-            EXPECT_EQ (runs, expected);
-            EXPECT_EQ (byRun.buffer, bySample.buffer);
-            EXPECT_EQ (byRun.index, bySample.index);
+                EXPECT_EQ (runs, expected);
+                EXPECT_EQ (byRun.buffer, bySample.buffer);
+                EXPECT_EQ (byRun.index, bySample.index);
+            }
         }
     }
 }

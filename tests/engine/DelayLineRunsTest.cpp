@@ -1,5 +1,7 @@
 #include "engine/DelayLineRuns.h"
 
+#include "VectorVersions.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -35,34 +37,37 @@ TEST (DelayLineRunsTest, SplitDelayTakesTheWholePartAndTheRest)
     EXPECT_EQ (splitDelay (0.0).whole, 0);
 }
 
-TEST (DelayLineRunsTest, RunReadsAndTapSumsMatchTheSampleBySampleReads)
+TEST (DelayLineRunsTest, RunReadsAndTapSumsMatchTheSampleBySampleReadsInEveryVectorVersion)
 {
     const int mask = 1023;
     const auto line = noiseLine (1024);
     const std::vector<TapRead> taps { { { 3, 0.25 }, 0.5 }, { { 700, 0.9 }, -0.3 }, { { 0, 0.0 }, 0.1 }, { { 1020, 0.5 }, 0.05 } };
 
     // Starts in the middle of the line and next to both of its ends, runs of every length up to a
-    // few passes.
-    for (int start : { 500, 0, 1, 1023, 1010 })
+    // few passes, in every version of the vector code this processor has.
+    for (VectorInstructions version : vectorVersionsHere())
     {
-        for (int count : { 1, 3, 16, 37, 64, 128 })
+        for (int start : { 500, 0, 1, 1023, 1010 })
         {
-            SCOPED_TRACE (testing::Message() << "start " << start << " count " << count);
-            std::vector<double> reads ((std::size_t) count), sums ((std::size_t) count);
-            readRun (line.data(), mask, start, { 700, 0.9 }, reads.data(), count);
-            sumTapsRun (line.data(), mask, start, taps.data(), (int) taps.size(), sums.data(), count);
-
-            for (int n = 0; n < count; ++n)
+            for (int count : { 1, 3, 16, 37, 64, 128 })
             {
-                const int writeIndex = (start + n) & mask;
-                ASSERT_EQ (reads[(std::size_t) n], readOne (line, mask, writeIndex, { 700, 0.9 })) << n;
+                SCOPED_TRACE (testing::Message() << vectorVersionName (version) << " start " << start << " count " << count);
+                std::vector<double> reads ((std::size_t) count), sums ((std::size_t) count);
+                readRun (line.data(), mask, start, { 700, 0.9 }, reads.data(), count, version);
+                sumTapsRun (line.data(), mask, start, taps.data(), (int) taps.size(), sums.data(), count, version);
 
-                double sum = 0.0;
+                for (int n = 0; n < count; ++n)
+                {
+                    const int writeIndex = (start + n) & mask;
+                    ASSERT_EQ (reads[(std::size_t) n], readOne (line, mask, writeIndex, { 700, 0.9 })) << n;
 
-                for (const auto& tap : taps)
-                    sum += tap.gain * readOne (line, mask, writeIndex, tap.delay);
+                    double sum = 0.0;
 
-                ASSERT_EQ (sums[(std::size_t) n], sum) << n;
+                    for (const auto& tap : taps)
+                        sum += tap.gain * readOne (line, mask, writeIndex, tap.delay);
+
+                    ASSERT_EQ (sums[(std::size_t) n], sum) << n;
+                }
             }
         }
     }

@@ -4,6 +4,8 @@
 
 #include "engine/SceneProfile.h"
 
+#include "VectorVersions.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -387,19 +389,11 @@ TEST (FeedbackDelayNetworkTest, EveryVectorVersionAndBlockSizeGivesTheSameResult
     for (std::size_t n = 0; n < input.size(); ++n)
         reference.processBlockWith (VectorInstructions::baseline, &input[n], &expectedL[n], &expectedR[n], 1);
 
-    std::vector<VectorInstructions> versions { VectorInstructions::baseline };
-
-    if (fastestVectorInstructions() != VectorInstructions::baseline)
-        versions.push_back (VectorInstructions::avx2);
-
-    if (fastestVectorInstructions() == VectorInstructions::avx512)
-        versions.push_back (VectorInstructions::avx512);
-
-    for (VectorInstructions version : versions)
+    for (VectorInstructions version : vectorVersionsHere())
     {
         for (int block : { 1, 7, 32, 100 })
         {
-            SCOPED_TRACE (testing::Message() << "version " << (int) version << " block " << block);
+            SCOPED_TRACE (testing::Message() << vectorVersionName (version) << " block " << block);
             auto network = start;
             std::vector<double> left (input.size()), right (input.size());
 

@@ -2,6 +2,7 @@
 
 #include "EngineRender.h"
 #include "EngineStateExpectations.h"
+#include "VectorVersions.h"
 
 #include <gtest/gtest.h>
 
@@ -57,6 +58,51 @@ TEST (ReverbEngineProcessTest, ChunkedProcessingIsBitIdenticalToOneCall)
                 EXPECT_TRUE (sameFloats (got.left, expected.left));
                 EXPECT_TRUE (sameFloats (got.right, expected.right));
                 expectSameEngine (engine, reference);
+            }
+        }
+    }
+}
+
+TEST (ReverbEngineProcessTest, EveryVectorVersionRendersTheSameOutput)
+{
+    // Every scene, stereo and mono, with a change of size and tone half way, so the pre-delay and
+    // reflection crossfades, the input diffusers and the delay network all run: each version of
+    // the vector code this processor has against the baseline, to the bit.
+    const auto voiceL = voiceLikeBurst (9000, 100);
+    const auto voiceR = voiceLikeBurst (9000, 150, 99u);
+
+    for (int scene = 0; scene < numScenes; ++scene)
+    {
+        for (bool stereo : { true, false })
+        {
+            StereoRender baseline;
+
+            for (VectorInstructions version : vectorVersionsHere())
+            {
+                SCOPED_TRACE (testing::Message() << "scene " << scene << (stereo ? " stereo " : " mono ") << vectorVersionName (version));
+                ReverbEngine engine;
+                engine.vectorInstructions = version;
+                engine.prepare (48000.0);
+                engine.setParameters (makeSettings (scene, 80.0, 30.0, 40.0, 50.0, 30.0));
+                engine.reset();
+
+                const std::vector<float> headL (voiceL.begin(), voiceL.begin() + 4500), tailL (voiceL.begin() + 4500, voiceL.end());
+                const std::vector<float> headR (voiceR.begin(), voiceR.begin() + 4500), tailR (voiceR.begin() + 4500, voiceR.end());
+                auto out = render (engine, headL, stereo ? headR : std::vector<float> {}, stereo, 100);
+                engine.setParameters (makeSettings (scene, 80.0, 70.0, 65.0, 50.0, 30.0));
+                const auto tail = render (engine, tailL, stereo ? tailR : std::vector<float> {}, stereo, 100);
+                out.left.insert (out.left.end(), tail.left.begin(), tail.left.end());
+                out.right.insert (out.right.end(), tail.right.begin(), tail.right.end());
+
+                if (version == VectorInstructions::baseline)
+                {
+                    ASSERT_FALSE (allZero (out.left));
+                    baseline = out;
+                    continue;
+                }
+
+                EXPECT_TRUE (sameFloats (out.left, baseline.left));
+                EXPECT_TRUE (sameFloats (out.right, baseline.right));
             }
         }
     }

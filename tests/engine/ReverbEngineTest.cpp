@@ -1,5 +1,6 @@
 #include "engine/ReverbEngine.h"
 
+#include "EngineRender.h"
 #include "EngineStateExpectations.h"
 
 #include <gtest/gtest.h>
@@ -110,18 +111,6 @@ void fillWithSound (ReverbEngine& engine)
     engine.appliedShapeTone = 5.0;
 }
 
-ReverbSettings settings (int scene, double space, double size, double tone, double echo, double clear, bool talk)
-{
-    ReverbSettings s;
-    s.scene = scene;
-    s.space = space;
-    s.size = size;
-    s.tone = tone;
-    s.echo = echo;
-    s.clear = clear;
-    s.talk = talk;
-    return s;
-}
 } // namespace
 
 TEST (ReverbEngineTest, LinesArePowersOfTwoWithHeadroom)
@@ -282,7 +271,7 @@ TEST (ReverbEngineTest, SetParametersOnTheActiveSceneOnlyTakesTargetsAndTalk)
     fillWithSound (engine);
     auto expected = engine;
 
-    engine.setParameters (settings (3, 12.0, 34.0, 56.0, 78.0, 90.0, true));
+    engine.setParameters (makeSettings (3, 12.0, 34.0, 56.0, 78.0, 90.0, true));
 
     expected.targetSpace = 12.0;
     expected.targetSize = 34.0;
@@ -308,7 +297,7 @@ TEST (ReverbEngineTest, SetParametersClampsTheTargets)
     for (const auto& row : rows)
     {
         SCOPED_TRACE (row.given);
-        engine.setParameters (settings (3, row.given, row.given, row.given, row.given, row.given, false));
+        engine.setParameters (makeSettings (3, row.given, row.given, row.given, row.given, row.given, false));
 
         for (double target : { engine.targetSpace, engine.targetSize, engine.targetTone, engine.targetEcho, engine.targetClear })
             EXPECT_EQ (target, row.target);
@@ -318,14 +307,14 @@ TEST (ReverbEngineTest, SetParametersClampsTheTargets)
 TEST (ReverbEngineTest, SceneChangeStartsTheNewSceneFromSilence)
 {
     auto engine = preparedEngine (48000.0);
-    engine.setParameters (settings (3, 40.0, 50.0, 50.0, 30.0, 0.0, false));
+    engine.setParameters (makeSettings (3, 40.0, 50.0, 50.0, 30.0, 0.0, false));
     engine.reset();
     fillWithSound (engine);
     const auto before = engine;
 
     // HALL to STUDIO: STUDIO's network and diffuser and both input chains are cleared; HALL's
     // tail and the shared lines are left as they were.
-    engine.setParameters (settings (0, 40.0, 50.0, 50.0, 30.0, 0.0, false));
+    engine.setParameters (makeSettings (0, 40.0, 50.0, 50.0, 30.0, 0.0, false));
     EXPECT_EQ (engine.activeScene, 0);
     EXPECT_TRUE (isSilent (engine.fdn[0]));
     EXPECT_TRUE (areSilent (engine.diffusers[0].stages));
@@ -344,7 +333,7 @@ TEST (ReverbEngineTest, SceneChangeStartsTheNewSceneFromSilence)
     EXPECT_EQ (engine.appliedShapeTone, 12.0);
 
     // Back to HALL: its network is cleared now.
-    engine.setParameters (settings (3, 40.0, 50.0, 50.0, 30.0, 0.0, false));
+    engine.setParameters (makeSettings (3, 40.0, 50.0, 50.0, 30.0, 0.0, false));
     EXPECT_EQ (engine.activeScene, 3);
     EXPECT_TRUE (isSilent (engine.fdn[3]));
     EXPECT_TRUE (areSilent (engine.diffusers[3].stages));
@@ -358,7 +347,7 @@ TEST (ReverbEngineTest, SceneOutsideTheTableIsIgnored)
 
     for (int scene : { -1, 6, 1000 })
     {
-        engine.setParameters (settings (scene, 20.0, 50.0, 50.0, 30.0, 0.0, false));
+        engine.setParameters (makeSettings (scene, 20.0, 50.0, 50.0, 30.0, 0.0, false));
         expected.targetSpace = 20.0;
         expectSameEngine (engine, expected);
     }
@@ -366,7 +355,7 @@ TEST (ReverbEngineTest, SceneOutsideTheTableIsIgnored)
 
 TEST (ReverbEngineTest, ResetSilencesEverythingAndSnapsToTheTargets)
 {
-    const ReverbSettings snapshot = settings (3, 70.0, 50.0, 80.0, 30.0, 10.0, false);
+    const ReverbSettings snapshot = makeSettings (3, 70.0, 50.0, 80.0, 30.0, 10.0, false);
 
     ReverbEngine fresh;
     fresh.setParameters (snapshot);
@@ -390,7 +379,7 @@ TEST (ReverbEngineTest, ResetSilencesEverythingAndSnapsToTheTargets)
     EXPECT_EQ (engine.duckNoiseFloor, 1e-12);
     EXPECT_FALSE (engine.deEssActive);
 
-    engine.setParameters (settings (3, 70.0, 50.0, 80.0, 30.0, 10.0, true));
+    engine.setParameters (makeSettings (3, 70.0, 50.0, 80.0, 30.0, 10.0, true));
     engine.reset();
     EXPECT_EQ (engine.talkGain, 0.0);
 }
@@ -414,7 +403,7 @@ TEST (ReverbEngineTest, ResetPutsTheEchoTapsAtTheCurrentSizeAndScene)
     {
         SCOPED_TRACE (testing::Message() << "scene " << row.scene << " size " << row.size);
         auto engine = preparedEngine (48000.0);
-        engine.setParameters (settings (row.scene, 40.0, row.size, 50.0, 30.0, 0.0, false));
+        engine.setParameters (makeSettings (row.scene, 40.0, row.size, 50.0, 30.0, 0.0, false));
         engine.reset();
 
         EXPECT_EQ (engine.echoDelayL, row.left);
